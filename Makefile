@@ -1,0 +1,32 @@
+# Skyhull: the two commands a fresh machine needs are `make run` and `make test`.
+JOBS ?= $(shell nproc)
+PRESET ?= dev
+BUILD := build/$(PRESET)
+
+.PHONY: deps configure build run test test-asan bench clean
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# A window where a display exists, otherwise one headless match with its result.
+run: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(BUILD)/skyhull; else $(BUILD)/skyhull --headless; fi
+
+test: build
+	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300
+
+test-asan:
+	@$(MAKE) --no-print-directory test PRESET=asan
+
+bench:
+	@$(MAKE) --no-print-directory build PRESET=release
+	@build/release/skyhull_bench --benchmark_counters_tabular=true
+
+clean:
+	@rm -rf build

@@ -1,0 +1,202 @@
+// Transform maths down the parent chain, and the hierarchy operations.
+#include "engine/core/transform.h"
+
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/platform/log.h"
+
+namespace engine {
+
+namespace {
+float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
+Vector3 SafeDiv(Vector3 a, Vector3 b) { return {SafeDiv(a.x, b.x), SafeDiv(a.y, b.y), SafeDiv(a.z, b.z)}; }
+}  // namespace
+
+Transform* Transform::parent() const {
+  SceneObject* p = gameObject().parent();
+  return p ? &p->transform() : nullptr;
+}
+
+// Each level applies scale, then rotation, then translation; walking the chain is exact for
+// any hierarchy without skew and cheaper than building matrices.
+Vector3 Transform::TransformPoint(Vector3 p) const {
+  Vector3 q = localRotation_ * Vector3::Scale(localScale_, p) + localPosition_;
+  Transform* par = parent();
+  return par ? par->TransformPoint(q) : q;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+  Transform* par = parent();
+  Vector3 local = par ? par->InverseTransformPoint(p) : p;
+  return SafeDiv(Quaternion::Inverse(localRotation_) * (local - localPosition_), localScale_);
+}
+
+Vector3 Transform::TransformVector(Vector3 v) const {
+  Vector3 q = localRotation_ * Vector3::Scale(localScale_, v);
+  Transform* par = parent();
+  return par ? par->TransformVector(q) : q;
+}
+
+Vector3 Transform::InverseTransformVector(Vector3 v) const {
+  Transform* par = parent();
+  Vector3 local = par ? par->InverseTransformVector(v) : v;
+  return SafeDiv(Quaternion::Inverse(localRotation_) * local, localScale_);
+}
+
+Vector3 Transform::position() const {
+  Transform* par = parent();
+  return par ? par->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::position(Vector3 p) {
+  Transform* par = parent();
+  localPosition_ = par ? par->InverseTransformPoint(p) : p;
+}
+
+Quaternion Transform::rotation() const {
+  Transform* par = parent();
+  return par ? par->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::rotation(Quaternion q) {
+  Transform* par = parent();
+  localRotation_ = (par ? Quaternion::Inverse(par->rotation()) * q : q).normalized();
+}
+
+Vector3 Transform::lossyScale() const {
+  Transform* par = parent();
+  return par ? Vector3::Scale(par->lossyScale(), localScale_) : localScale_;
+}
+
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+  position(p);
+  rotation(q);
+}
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  Transform* par = parent();
+  return par ? par->localToWorldMatrix() * local : local;
+}
+
+void Transform::Translate(Vector3 delta, Space relativeTo) {
+  position(position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
+  Quaternion q = Quaternion::Euler(eulerDegrees);
+  if (relativeTo == Space::Self) {
+    localRotation(localRotation_ * q);
+  } else {
+    rotation(q * rotation());
+  }
+}
+
+void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo) {
+  Quaternion q = Quaternion::AngleAxis(degrees, axis);
+  if (relativeTo == Space::Self) {
+    localRotation(localRotation_ * q);
+  } else {
+    rotation(q * rotation());
+  }
+}
+
+void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
+  Quaternion q = Quaternion::AngleAxis(degrees, axis);
+  position(point + q * (position() - point));
+  rotation(q * rotation());
+}
+
+void Transform::LookAt(Vector3 target, Vector3 worldUp) {
+  Vector3 dir = target - position();
+  if (dir.sqrMagnitude() < 1e-12f) return;  // looking at itself: keep the rotation
+  rotation(Quaternion::LookRotation(dir, worldUp));
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  SceneObject& self = gameObject();
+  if (newParent == parent()) return;
+  if (newParent && newParent->IsChildOf(*this)) {
+    Log::Warning("\"" + self.name() + "\" cannot become a child of its own descendant \"" +
+                 newParent->gameObject().name() + "\"");
+    return;
+  }
+  Vector3 pos = position();
+  Quaternion rot = rotation();
+  Vector3 scale = lossyScale();
+  Scene& scene = self.scene();
+  SceneObject* parentObject = newParent ? &newParent->gameObject() : nullptr;
+  size_t end = parentObject ? parentObject->childCount() : scene.rootCount();
+  scene.AttachTo(scene.Detach(&self), parentObject, end);
+  if (worldPositionStays) {
+    position(pos);
+    rotation(rot);
+    localScale_ = newParent ? SafeDiv(scale, newParent->lossyScale()) : scale;
+  }
+  self.RefreshHierarchy();
+}
+
+size_t Transform::childCount() const { return gameObject().childCount(); }
+
+Transform* Transform::GetChild(size_t index) const {
+  SceneObject* c = gameObject().child(index);
+  return c ? &c->transform() : nullptr;
+}
+
+size_t Transform::GetSiblingIndex() const {
+  auto& siblings = gameObject().scene().SiblingsOf(&gameObject());
+  for (size_t i = 0; i < siblings.size(); ++i)
+    if (siblings[i].get() == &gameObject()) return i;
+  return 0;
+}
+
+void Transform::SetSiblingIndex(size_t index) {
+  auto& siblings = gameObject().scene().SiblingsOf(&gameObject());
+  size_t from = GetSiblingIndex();
+  if (index >= siblings.size()) index = siblings.size() - 1;
+  if (from == index) return;
+  auto moving = std::move(siblings[from]);
+  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
+  siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(moving));
+}
+
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(gameObject().scene().SiblingsOf(&gameObject()).size() - 1);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* at = this;
+  while (!path.empty() && at) {
+    size_t slash = path.find('/');
+    std::string_view name = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const Transform* next = nullptr;
+    for (size_t i = 0; i < at->childCount(); ++i) {
+      Transform* c = at->GetChild(i);
+      if (c->gameObject().name() == name) {
+        next = c;
+        break;
+      }
+    }
+    at = next;
+  }
+  return const_cast<Transform*>(at == this ? nullptr : at);
+}
+
+Transform* Transform::root() const {
+  const Transform* t = this;
+  while (Transform* p = t->parent()) t = p;
+  return const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent())
+    if (t == &other) return true;
+  return false;
+}
+
+void Transform::DetachChildren() {
+  while (childCount() > 0) GetChild(childCount() - 1)->SetParent(nullptr, true);
+}
+
+}  // namespace engine
