@@ -8,6 +8,7 @@
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
+#include "engine/debuggui/debug_overlay.h"
 #include "engine/net/web_requests.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/app_events.h"
@@ -15,6 +16,7 @@
 #include "engine/platform/input.h"
 #include "engine/platform/log.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/tween/tweens.h"
 
 namespace engine {
 
@@ -40,9 +42,11 @@ Engine::Engine(EngineOptions options)
   input_ = std::make_unique<Input>();
   appEvents_ = std::make_unique<AppEvents>();
   haptics_ = std::make_unique<Haptics>();
+  overlay_ = std::make_unique<DebugOverlay>();
   physics_ = std::make_unique<PhysicsWorld>();
   assets_ = std::make_unique<Assets>(ResourcesDir(options_));
   routines_ = std::make_unique<RoutineScheduler>();
+  tweens_ = std::make_unique<Tweens>();
   scene_ = std::make_unique<Scene>();
 }
 
@@ -97,12 +101,14 @@ void Engine::Step(double unscaledDelta) {
   scene_->RunStarts();
   scene_->RunUpdate();
   routines_->ResumeFrame();
+  tweens_->Step(clock_.deltaTime(), clock_.unscaledDeltaTime());
 
   // 4. Late updates, then routines waiting for the end of the frame.
   scene_->RunLateUpdate();
   routines_->ResumeEndOfFrame();
 
-  // 5. (The debug overlay is built here once it exists.)
+  // 5. The debug overlay.
+  overlay_->Draw();
 
   // 6. Deferred destruction; the frame would be rendered after it.
   scene_->FlushDestroys();

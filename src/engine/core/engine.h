@@ -16,6 +16,7 @@ namespace engine {
 
 class Scene;
 class RoutineScheduler;
+class Tweens;
 class Random;
 class PhysicsWorld;
 class PrefsStore;
@@ -25,6 +26,7 @@ class Input;
 class AppEvents;
 class Haptics;
 class SdlPlatform;
+class DebugOverlay;
 
 struct EngineOptions {
   bool headless = true;
@@ -52,6 +54,7 @@ class Engine {
   Random& random() { return *random_; }
   Scene& scene() { return *scene_; }
   RoutineScheduler& routines() { return *routines_; }
+  Tweens& tweens() { return *tweens_; }
   PhysicsWorld& physics() { return *physics_; }
   PrefsStore& prefs() { return *prefs_; }
   Assets& assets() { return *assets_; }
@@ -59,6 +62,7 @@ class Engine {
   Input& input() { return *input_; }
   AppEvents& appEvents() { return *appEvents_; }
   Haptics& haptics() { return *haptics_; }
+  DebugOverlay& overlay() { return *overlay_; }
 
   int32_t screenWidth() const { return screenWidth_; }
   int32_t screenHeight() const { return screenHeight_; }
@@ -87,9 +91,11 @@ class Engine {
   std::unique_ptr<Input> input_;
   std::unique_ptr<AppEvents> appEvents_;
   std::unique_ptr<Haptics> haptics_;
+  std::unique_ptr<DebugOverlay> overlay_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Assets> assets_;
   std::unique_ptr<RoutineScheduler> routines_;
+  std::unique_ptr<Tweens> tweens_;
   std::unique_ptr<Scene> scene_;
   std::vector<std::function<void(Input&)>> queuedInput_;
   std::function<void()> afterFrame_;

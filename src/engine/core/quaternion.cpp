@@ -89,8 +89,10 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
-  float d = std::fabs(Dot(a, b));
-  return d > 1.0f - 1e-6f ? 0.0f : std::acos(std::fmin(d, 1.0f)) * 2.0f * Mathf::Rad2Deg;
+  // From the relative rotation's vector part and w: exact for tiny angles, unlike acos(dot).
+  Quaternion r = Inverse(Normalize(a)) * Normalize(b);
+  float v = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+  return 2.0f * std::atan2(v, std::fabs(r.w)) * Mathf::Rad2Deg;
 }
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
@@ -139,14 +141,15 @@ Vector3 Quaternion::eulerAngles() const {
   float r00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
   float r20 = 2.0f * (q.x * q.z - q.w * q.y);
 
-  float sx = Mathf::Clamp(-r12, -1.0f, 1.0f);
-  float ex = std::asin(sx);
+  // atan2 against cos(pitch) keeps full precision right up to the poles; only at a pole
+  // itself do yaw and roll share one axis, and then it all goes into yaw.
+  float cx = std::sqrt(r02 * r02 + r22 * r22);
+  float ex = std::atan2(-r12, cx);
   float ey, ez;
-  if (std::fabs(sx) < 0.99999f) {
+  if (cx > 1e-6f) {
     ey = std::atan2(r02, r22);
     ez = std::atan2(r10, r11);
   } else {
-    // Gimbal lock: pitch is +-90, so yaw and roll share one axis; put it all in yaw.
     ey = std::atan2(-r20, r00);
     ez = 0.0f;
   }

@@ -42,7 +42,8 @@ void Scene::Wake(Component* c) {
     unwoken_.emplace_back(c);
     return;
   }
-  if (c->awoken_ || c->destroying_) return;
+  // An object destroyed before it woke (a template whose builder failed) never wakes.
+  if (c->awoken_ || c->destroying_ || c->owner_->destroyPending_) return;
   c->awoken_ = true;
   c->Awake();
   c->RefreshActiveState(false);

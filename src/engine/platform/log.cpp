@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace engine {
 
@@ -18,6 +19,9 @@ struct PendingLine {
   LogLevel level;
   std::string message;
 };
+
+// Lines from other threads wait here for the main thread; past this many the oldest go.
+constexpr size_t kMaxPending = 10000;
 
 struct LogState {
   std::recursive_mutex mutex;  // recursive: a main-thread listener may log while being called
@@ -46,10 +50,18 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
   return spdlog::level::info;
 }
 
-void CallMainThreadListeners(LogState& s, LogLevel level, std::string_view message) {
-  // Copy first: a listener may add or remove listeners while it runs.
-  auto listeners = s.mainThread;
-  for (auto& [id, listener] : listeners) listener(level, message, {});
+// Calls each listener of `which` that is still registered when its turn comes: a listener may
+// remove itself or others while it runs, and a removed one is not called again.
+void CallListeners(LogState& s, std::map<int32_t, Log::Listener>& which, LogLevel level, std::string_view message) {
+  std::vector<int32_t> ids;
+  ids.reserve(which.size());
+  for (auto& [id, listener] : which) ids.push_back(id);
+  for (int32_t id : ids) {
+    auto it = which.find(id);
+    if (it == which.end()) continue;
+    Log::Listener listener = it->second;  // a copy survives its own removal
+    listener(level, message, {});
+  }
 }
 
 }  // namespace
@@ -70,16 +82,18 @@ void Log::Write(LogLevel level, std::string_view message) {
   if (level < s.minLevel) return;
   if (s.console) {
     if (!s.sink) {
-      s.sink = spdlog::stderr_color_mt("skyhull");
+      // Not through spdlog's registry, so no other logger's name can clash with ours.
+      s.sink = std::make_shared<spdlog::logger>("skyhull", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
       s.sink->set_pattern("%^[%l]%$ %v");
       s.sink->set_level(spdlog::level::trace);
     }
     s.sink->log(ToSpd(level), "{}", message);
   }
-  for (auto& [id, listener] : s.threaded) listener(level, message, {});
+  CallListeners(s, s.threaded, level, message);
   if (std::this_thread::get_id() == s.mainThreadId) {
-    CallMainThreadListeners(s, level, message);
+    CallListeners(s, s.mainThread, level, message);
   } else if (!s.mainThread.empty()) {
+    if (s.pending.size() >= kMaxPending) s.pending.pop_front();
     s.pending.push_back({level, std::string(message)});
   }
 }
@@ -105,7 +119,7 @@ void Log::DispatchPending() {
   while (!s.pending.empty()) {
     PendingLine line = std::move(s.pending.front());
     s.pending.pop_front();
-    CallMainThreadListeners(s, line.level, line.message);
+    CallListeners(s, s.mainThread, line.level, line.message);
   }
 }
 

@@ -1,0 +1,316 @@
+// The contact pass (gather, broad phase, narrow phase, enter/stay/exit delivery) and the
+// physics queries.
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/platform/log.h"
+
+namespace engine {
+
+namespace {
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+  if (a > b) std::swap(a, b);
+  return (uint64_t(a) << 32) | b;
+}
+
+uint32_t SerialOf(const Collider& c) { return c.id().serial; }
+
+bool ValidLayer(int32_t layer) { return layer >= 0 && layer < 32; }
+
+bool InMask(int32_t layerMask, int32_t layer) { return (static_cast<uint32_t>(layerMask) >> (layer & 31)) & 1u; }
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() { std::fill(std::begin(layerMask_), std::end(layerMask_), ~0u); }
+
+PhysicsWorld::~PhysicsWorld() {
+  // Colliders normally leave before the world goes; any left behind must not point back.
+  for (Collider* c : colliders_) c->bookkeeping_.index = -1;
+}
+
+// --- Registration ---------------------------------------------------------------------------
+
+void PhysicsWorld::Register(Collider& c) {
+  if (c.inWorld()) return;
+  c.bookkeeping_.index = static_cast<int32_t>(colliders_.size());
+  colliders_.push_back(&c);
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+  if (!c.inWorld()) return;
+  size_t i = static_cast<size_t>(c.bookkeeping_.index);
+  if (i >= colliders_.size() || colliders_[i] != &c) return;
+  colliders_[i] = colliders_.back();
+  colliders_[i]->bookkeeping_.index = static_cast<int32_t>(i);
+  colliders_.pop_back();
+  c.bookkeeping_.index = -1;
+}
+
+void PhysicsWorld::Forget(Collider& c) {
+  Unregister(c);
+  if (c.bookkeeping_.ignoredPairs == 0) return;
+  // The other side's count stays as it was: it only gates a look-up, and serials are never
+  // reused, so nothing can match the erased keys again anyway.
+  uint32_t serial = SerialOf(c);
+  std::erase_if(ignoredPairs_,
+                [serial](uint64_t key) { return uint32_t(key >> 32) == serial || uint32_t(key) == serial; });
+  c.bookkeeping_.ignoredPairs = 0;
+}
+
+// --- Filters --------------------------------------------------------------------------------
+
+void PhysicsWorld::IgnoreLayerCollision(int32_t a, int32_t b, bool ignore) {
+  if (!ValidLayer(a) || !ValidLayer(b)) {
+    Log::Warning("IgnoreLayerCollision: layers " + std::to_string(a) + " and " + std::to_string(b) +
+                 " must be in 0..31");
+    return;
+  }
+  if (ignore) {
+    layerMask_[a] &= ~(1u << b);
+    layerMask_[b] &= ~(1u << a);
+  } else {
+    layerMask_[a] |= 1u << b;
+    layerMask_[b] |= 1u << a;
+  }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int32_t a, int32_t b) const {
+  if (!ValidLayer(a) || !ValidLayer(b)) {
+    Log::Warning("GetIgnoreLayerCollision: layers " + std::to_string(a) + " and " + std::to_string(b) +
+                 " must be in 0..31");
+    return false;
+  }
+  return !LayersCollide(a, b);
+}
+
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+  if (&a == &b) return;
+  uint64_t key = PairKey(SerialOf(a), SerialOf(b));
+  if (ignore) {
+    if (ignoredPairs_.insert(key).second) {
+      ++a.bookkeeping_.ignoredPairs;
+      ++b.bookkeeping_.ignoredPairs;
+    }
+  } else if (ignoredPairs_.erase(key)) {
+    if (a.bookkeeping_.ignoredPairs) --a.bookkeeping_.ignoredPairs;
+    if (b.bookkeeping_.ignoredPairs) --b.bookkeeping_.ignoredPairs;
+  }
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
+  return ignoredPairs_.count(PairKey(SerialOf(a), SerialOf(b))) != 0;
+}
+
+// --- Contact pass ---------------------------------------------------------------------------
+
+void PhysicsWorld::Step() {
+  if (inPass_) {
+    Log::Warning("PhysicsWorld::Step called from inside a trigger callback; ignored");
+    return;
+  }
+  inPass_ = true;
+  Gather();
+  candidates_.clear();
+  if (broadPhase_ == BroadPhase::Grid) {
+    FindWithGrid();
+  } else {
+    FindAllPairs();
+  }
+  std::sort(candidates_.begin(), candidates_.end(),
+            [](const Candidate& x, const Candidate& y) { return x.key < y.key; });
+  Deliver();
+  inPass_ = false;
+}
+
+void PhysicsWorld::Gather() {
+  entries_.clear();
+  boxes_.clear();
+  triggers_.clear();
+  layerBits_.clear();
+  serials_.clear();
+  presentLayers_ = 0;
+  // A solid collider matters only to a trigger on a layer it collides with; the rest (most of
+  // a fleet, typically) never get their pose computed.
+  uint32_t reachable = 0;
+  for (Collider* c : colliders_)
+    if (c->isTrigger_) reachable |= layerMask_[c->gameObject().layer() & 31];
+  if (reachable == 0) return;
+
+  // Colliders register in creation order, so a fleet's planes mostly follow each other and
+  // share their host's frame.
+  ParentFrame frame(nullptr);
+  for (Collider* c : colliders_) {
+    SceneObject& object = c->gameObject();
+    int32_t layer = object.layer() & 31;
+    if (!c->isTrigger_ && !((reachable >> layer) & 1u)) continue;
+    const Transform* parent = c->transform().parent();
+    if (parent != frame.parent) frame = ParentFrame(parent);
+    WorldShape shape = c->ShapeIn(frame);
+    if (!shape.bounds.finite()) {
+      if (!c->bookkeeping_.warnedNotFinite)
+        Log::Warning("the collider of \"" + object.name() + "\" has a non-finite pose or size; left out of contacts");
+      c->bookkeeping_.warnedNotFinite = true;
+      continue;
+    }
+    c->bookkeeping_.warnedNotFinite = false;
+    entries_.push_back({c, &object, SerialOf(*c), layer, shape});
+    boxes_.push_back(shape.bounds);
+    triggers_.push_back(c->isTrigger_ ? 1 : 0);
+    layerBits_.push_back(1u << layer);
+    serials_.push_back(SerialOf(*c));
+    presentLayers_ |= 1u << layer;
+  }
+}
+
+void PhysicsWorld::FindWithGrid() {
+  // Every collider goes into the grid and only triggers query it: solid pairs never report,
+  // so they are never even looked at.
+  grid_.Build(boxes_, layerBits_);
+  const uint32_t n = static_cast<uint32_t>(entries_.size());
+  for (uint32_t i = 0; i < n; ++i) {
+    if (!triggers_[i]) continue;
+    const uint32_t reach = layerMask_[entries_[i].layer];
+    if (!(reach & presentLayers_)) continue;
+    const uint32_t serial = serials_[i];
+    const Bounds& box = boxes_[i];
+    grid_.Query(box, reach, [&](uint32_t j) {
+      // Two triggers find each other twice; the one with the lower serial keeps the pair.
+      if (triggers_[j] && serials_[j] <= serial) return;
+      if (box.Intersects(boxes_[j])) Consider(i, j);
+    });
+  }
+}
+
+void PhysicsWorld::FindAllPairs() {
+  const uint32_t n = static_cast<uint32_t>(entries_.size());
+  for (uint32_t i = 0; i < n; ++i)
+    for (uint32_t j = i + 1; j < n; ++j)
+      if ((triggers_[i] | triggers_[j]) && (layerMask_[entries_[i].layer] & layerBits_[j]) &&
+          boxes_[i].Intersects(boxes_[j]))
+        Consider(i, j);
+}
+
+// The rest of the filters and the exact test, for a pair whose layers collide and whose
+// bounds meet, with at least one trigger.
+void PhysicsWorld::Consider(uint32_t i, uint32_t j) {
+  const Entry& a = entries_[i];
+  const Entry& b = entries_[j];
+  if (a.object == b.object) return;  // an object's own colliders never pair with each other
+  if (a.collider->bookkeeping_.ignoredPairs && b.collider->bookkeeping_.ignoredPairs &&
+      ignoredPairs_.count(PairKey(a.serial, b.serial)))
+    return;
+  if (!Overlaps(a.shape, b.shape)) return;
+  if (a.serial < b.serial) {
+    candidates_.push_back({PairKey(a.serial, b.serial), i, j});
+  } else {
+    candidates_.push_back({PairKey(a.serial, b.serial), j, i});
+  }
+}
+
+bool PhysicsWorld::Send(Pair& p, int side, TriggerEvent event) {
+  Collider* self = side == 0 ? p.a.Get() : p.b.Get();
+  Collider* other = side == 0 ? p.b.Get() : p.a.Get();
+  if (!self || !other) return false;
+  if (event != TriggerEvent::Exit && (!self->inWorld() || !other->inWorld())) return false;
+  Engine::Get().scene().SendTrigger(self->gameObject(), event, *other);
+  return true;
+}
+
+// Order: every exit, then every enter, then every stay; within each, pairs by ascending
+// (lower serial, higher serial), and in a pair the lower-serial side first. Callbacks may
+// destroy, deactivate, create or move anything: pairs hold Refs, each callback re-resolves
+// them, and objects are only freed at the end of the frame.
+void PhysicsWorld::Deliver() {
+  exits_.clear();
+  stays_.clear();
+  entering_.clear();
+  size_t i = 0, j = 0;
+  while (i < contacts_.size() || j < candidates_.size()) {
+    if (j == candidates_.size() || (i < contacts_.size() && contacts_[i].key < candidates_[j].key)) {
+      exits_.push_back(i++);
+    } else if (i == contacts_.size() || candidates_[j].key < contacts_[i].key) {
+      const Candidate& c = candidates_[j++];
+      entering_.push_back({c.key, Ref<Collider>(entries_[c.a].collider), Ref<Collider>(entries_[c.b].collider)});
+    } else {
+      stays_.push_back(i++);
+      ++j;
+    }
+  }
+
+  next_.clear();
+  for (size_t k : exits_) {
+    Pair& p = contacts_[k];
+    // A pair whose collider was destroyed leaves silently, for both sides.
+    if (!p.a || !p.b) continue;
+    for (int side = 0; side < 2; ++side)
+      if (p.entered[side]) Send(p, side, TriggerEvent::Exit);
+  }
+  for (Pair& p : entering_) {
+    for (int side = 0; side < 2; ++side) p.entered[side] = Send(p, side, TriggerEvent::Enter);
+    if (p.entered[0] || p.entered[1]) next_.push_back(p);
+  }
+  for (size_t k : stays_) {
+    Pair& p = contacts_[k];
+    // A side that missed its enter (switched off when the pair began) gets it now instead.
+    for (int side = 0; side < 2; ++side)
+      if (Send(p, side, p.entered[side] ? TriggerEvent::Stay : TriggerEvent::Enter)) p.entered[side] = true;
+    if (p.a && p.b) next_.push_back(p);
+  }
+  std::sort(next_.begin(), next_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+  contacts_.swap(next_);
+}
+
+// --- Queries --------------------------------------------------------------------------------
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int32_t layerMask) {
+  Vector3 dir = direction.normalized();
+  if (!Finite(origin) || !Finite(dir) || dir.sqrMagnitude() == 0 || std::isnan(maxDistance) || maxDistance < 0)
+    return false;
+  bool any = false;
+  float best = maxDistance;
+  uint32_t bestSerial = 0;
+  for (Collider* c : colliders_) {
+    if (!InMask(layerMask, c->gameObject().layer())) continue;
+    WorldShape shape = c->worldShape();
+    if (!shape.bounds.finite()) continue;
+    float distance;
+    Vector3 normal;
+    if (!RayHits(shape, origin, dir, best, distance, normal)) continue;
+    // Equal distances go to the older collider, so a tie reads the same every run.
+    uint32_t serial = SerialOf(*c);
+    if (any && distance == best && serial > bestSerial) continue;
+    any = true;
+    best = distance;
+    bestSerial = serial;
+    hit.collider = c;
+    hit.distance = distance;
+    hit.normal = normal;
+    hit.point = origin + dir * distance;
+  }
+  return any;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, int32_t layerMask) {
+  std::vector<Collider*> out;
+  if (!Finite(center) || !std::isfinite(radius)) return out;
+  WorldShape probe = WorldShape::Sphere(center, std::max(radius, 0.0f));
+  for (Collider* c : colliders_) {
+    if (!InMask(layerMask, c->gameObject().layer())) continue;
+    if (Overlaps(probe, c->worldShape())) out.push_back(c);
+  }
+  std::sort(out.begin(), out.end(), [](Collider* x, Collider* y) { return SerialOf(*x) < SerialOf(*y); });
+  return out;
+}
+
+}  // namespace engine

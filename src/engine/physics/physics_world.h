@@ -1,0 +1,131 @@
+// PhysicsWorld: the colliders taking part this step, the layer collision matrix and the pairs
+// told to ignore each other, the contact pass that turns overlaps into trigger enter, stay and
+// exit callbacks once per fixed step, and the queries (ray casts, sphere overlaps).
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/ray.h"
+#include "engine/core/ref.h"
+#include "engine/core/vector.h"
+#include "engine/physics/bounds.h"
+#include "engine/physics/hash_grid.h"
+#include "engine/physics/world_shape.h"
+
+namespace engine {
+
+class Collider;
+class SceneObject;
+enum class TriggerEvent;  // engine/core/scene.h
+
+struct RaycastHit {
+  Collider* collider = nullptr;  // valid for the current frame only; keep a Ref<Collider> beyond it
+  Vector3 point;
+  Vector3 normal;
+  float distance = 0;
+};
+
+// How the contact pass finds candidate pairs. AllPairs tests every pair of colliders; it
+// exists to measure the grid against and to check that both find the same contacts.
+enum class BroadPhase { Grid, AllPairs };
+
+class PhysicsWorld {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // The contact pass: runs once after each fixed step's FixedUpdate.
+  void Step();
+
+  // The layer collision matrix (symmetric, layers 0..31, everything collides by default).
+  void IgnoreLayerCollision(int32_t a, int32_t b, bool ignore = true);
+  bool GetIgnoreLayerCollision(int32_t a, int32_t b) const;
+  // A pair told to ignore each other never reports; one overlapping at the time gets its exit
+  // in the next pass, as any pair that stops qualifying does.
+  void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+  bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
+
+  // The nearest surface a ray enters within maxDistance, among colliders (triggers included)
+  // on layers in layerMask. A collider the ray starts inside is not hit.
+  bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
+               float maxDistance = std::numeric_limits<float>::infinity(), int32_t layerMask = ~0);
+  bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = std::numeric_limits<float>::infinity(),
+               int32_t layerMask = ~0) {
+    return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask);
+  }
+  // Colliders (triggers included) on layers in layerMask that overlap the sphere, oldest first.
+  std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int32_t layerMask = ~0);
+
+  // Colliders taking part now, and trigger pairs overlapping after the last pass.
+  size_t colliderCount() const { return colliders_.size(); }
+  size_t contactCount() const { return contacts_.size(); }
+
+  void SetBroadPhase(BroadPhase mode) { broadPhase_ = mode; }
+  BroadPhase broadPhase() const { return broadPhase_; }
+
+ private:
+  friend class Collider;
+
+  // A pair is named by its colliders' object serials, lower first: creation order, the same
+  // from run to run, and never reused.
+  struct Pair {
+    uint64_t key;
+    Ref<Collider> a, b;            // a has the lower serial
+    bool entered[2] = {false, false};  // which side has been sent its enter
+  };
+  // A collider as the pass sees it this step.
+  struct Entry {
+    Collider* collider;
+    SceneObject* object;
+    uint32_t serial;
+    int32_t layer;
+    WorldShape shape;
+  };
+  struct Candidate {
+    uint64_t key;
+    uint32_t a, b;  // entries, a with the lower serial
+  };
+
+  void Register(Collider& c);
+  void Unregister(Collider& c);
+  // The collider is being destroyed: drop what names it beyond its pairs.
+  void Forget(Collider& c);
+
+  void Gather();
+  void FindWithGrid();
+  void FindAllPairs();
+  void Consider(uint32_t i, uint32_t j);
+  void Deliver();
+  // Sends one side of a pair its callback when both colliders are still in the world.
+  bool Send(Pair& p, int side, TriggerEvent event);
+  bool LayersCollide(int32_t a, int32_t b) const { return (layerMask_[a] >> b) & 1u; }
+
+  std::vector<Collider*> colliders_;
+  uint32_t layerMask_[32];
+  std::unordered_set<uint64_t> ignoredPairs_;
+  BroadPhase broadPhase_ = BroadPhase::Grid;
+  bool inPass_ = false;
+
+  // Per-step storage, reused so that a pass does not allocate once the scene has settled.
+  std::vector<Entry> entries_;
+  std::vector<Bounds> boxes_;     // entries' bounds, for the grid
+  // Entries' trigger flags, layer bits and serials, packed for the pair walks.
+  std::vector<uint8_t> triggers_;
+  std::vector<uint32_t> layerBits_;
+  std::vector<uint32_t> serials_;
+  uint32_t presentLayers_ = 0;
+  std::vector<uint32_t> found_;
+  std::vector<Candidate> candidates_;
+  HashGrid grid_;
+  std::vector<Pair> contacts_;  // overlapping after the last pass, by key
+  std::vector<Pair> entering_;
+  std::vector<Pair> next_;
+  std::vector<size_t> exits_, stays_;  // into contacts_
+};
+
+}  // namespace engine

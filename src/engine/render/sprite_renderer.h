@@ -1,0 +1,27 @@
+// SpriteRenderer: a sprite drawn in the world with a tint colour (ground marks, markers).
+#pragma once
+
+#include <string>
+
+#include "engine/core/color.h"
+#include "engine/core/component.h"
+
+namespace engine {
+
+class SpriteRenderer : public Component {
+ public:
+  Color color() const { return color_; }
+  void color(Color c) { color_ = c; }
+  // The sprite by name (an atlas region of the renderer); empty draws nothing.
+  const std::string& sprite() const { return sprite_; }
+  void sprite(std::string name) { sprite_ = std::move(name); }
+  int32_t sortingOrder() const { return sortingOrder_; }
+  void sortingOrder(int32_t order) { sortingOrder_ = order; }
+
+ private:
+  Color color_ = Color::white();
+  std::string sprite_;
+  int32_t sortingOrder_ = 0;
+};
+
+}  // namespace engine
