@@ -25,8 +25,9 @@ test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
 
 bench:
-	@$(MAKE) --no-print-directory build PRESET=release
-	@build/release/skyhull_bench --benchmark_counters_tabular=true
+	@$(MAKE) --no-print-directory configure PRESET=release
+	@cmake --build build/release -j $(JOBS) --target skyhull_bench
+	@build/release/bench/skyhull_bench --benchmark_counters_tabular=true
 
 clean:
 	@rm -rf build
