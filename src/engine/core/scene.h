@@ -29,9 +29,12 @@ class Scene {
   }
   template <class TTransform>
   SceneObject* CreateObject(std::string name, Transform* parent = nullptr) {
-    return AddObject(std::unique_ptr<SceneObject>(
-                         new SceneObject(*this, std::move(name), std::make_unique<TTransform>())),
-                     parent);
+    SceneObject* o = AddObject(std::unique_ptr<SceneObject>(
+                                   new SceneObject(*this, std::move(name), std::make_unique<TTransform>())),
+                               parent);
+    // Copies of this object get a transform of the same type (a RectTransform stays one).
+    o->cloners_[0] = SceneObject::CloneFn<TTransform>();
+    return o;
   }
 
   // A copy of `original` and its subtree: names, activity, layers, local poses and every

@@ -25,6 +25,7 @@ bool TweenCore::Rewind() {
 }
 
 bool TweenCore::Goto(double time) {
+  if (!LinkAlive()) return false;
   if (!(time >= 0)) time = 0;
   if (time < delay) {
     // Only a sequence playing back, or a restart, takes a started tween before its delay.

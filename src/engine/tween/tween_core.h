@@ -26,21 +26,21 @@ class TweenCore {
 
   // Moves to `time` seconds into the tween, delay included: takes the start values when the
   // delay is first passed, applies the value and runs the callbacks this move crosses. Returns
-  // false when a target has gone: the tween must then die silently. A callback may kill the
-  // tween; callers look at `killed` afterwards.
+  // false when a target (or the linked object) has gone: the tween must then die silently. A
+  // callback may kill the tween; callers look at `killed` afterwards.
   bool Goto(double time);
   // Back to the start of the timeline and its start values (those taken are kept), without
   // callbacks. False when a target has gone.
   bool Rewind();
   // False once a target (or a nested tween's target) has been destroyed.
   virtual bool TargetsAlive() const = 0;
+  bool LinkAlive() const { return !link || ResolveObject(link) != nullptr; }
   virtual SequenceCore* AsSequence() { return nullptr; }
   // Runs a callback; false when it killed the tween. The callback may replace itself through a
   // handle while it runs, so it is moved out for the call and put back only when untouched.
   bool Fire(std::function<void()>& callback);
 
-  // One loop, and delay plus every loop (one loop for endless ones, as inside a sequence).
-  double LoopDuration() const { return duration; }
+  // Delay plus every loop (one loop for endless ones, as inside a sequence).
   double Span() const {
     return static_cast<double>(delay) + static_cast<double>(duration) * (loops > 0 ? loops : 1);
   }

@@ -74,7 +74,7 @@ TweenId TweenHandleBase::id() const {
   return t ? t->id : TweenId{};
 }
 
-void TweenHandleBase::Pause() {
+void TweenHandleBase::Pause() const {
   TweenCore* t = Resolve();
   if (!t) return;
   if (t->parent) {
@@ -84,7 +84,7 @@ void TweenHandleBase::Pause() {
   t->paused = true;
 }
 
-void TweenHandleBase::Play() {
+void TweenHandleBase::Play() const {
   TweenCore* t = Resolve();
   if (!t) return;
   if (t->parent) {
@@ -94,20 +94,20 @@ void TweenHandleBase::Play() {
   t->paused = false;
 }
 
-void TweenHandleBase::TogglePause() {
+void TweenHandleBase::TogglePause() const {
   if (IsPlaying()) Pause();
   else Play();
 }
 
-void TweenHandleBase::Restart() {
+void TweenHandleBase::Restart() const {
   if (TweenCore* t = Resolve()) Tweens::Current()->Restart(*t);
 }
 
-void TweenHandleBase::Complete() {
+void TweenHandleBase::Complete() const {
   if (TweenCore* t = Resolve()) Tweens::Current()->Complete(*t);
 }
 
-void TweenHandleBase::Kill(bool complete) {
+void TweenHandleBase::Kill(bool complete) const {
   if (TweenCore* t = Resolve()) Tweens::Current()->Kill(*t, complete);
 }
 
@@ -182,6 +182,11 @@ SequenceCore* Editable(TweenCore* t, const char* operation) {
   if (!s) return nullptr;
   if (s->started || s->elapsed > 0) {
     Log::Warning(std::string("Sequence.") + operation + ": the sequence has already started playing");
+    return nullptr;
+  }
+  // Its parent laid out its length when it was nested.
+  if (s->parent) {
+    Log::Warning(std::string("Sequence.") + operation + ": the sequence is inside another; lay it out first");
     return nullptr;
   }
   return s;

@@ -59,18 +59,18 @@ class TweenHandleBase {
   TweenId id() const;
 
   // A tween nested in a sequence is played by the sequence: these do nothing on it.
-  void Pause();
-  void Play();
+  void Pause() const;
+  void Play() const;
   // Resumes playing forward (tweens here only ever play forward): the same as Play.
-  void PlayForward() { Play(); }
-  void TogglePause();
+  void PlayForward() const { Play(); }
+  void TogglePause() const;
   // Back to the start values and playing, delay included; start values are not captured again.
-  void Restart();
+  void Restart() const;
   // Jumps to the end, runs the completion callbacks and (auto-kill) kills it. Endless loops
   // have no end: nothing happens.
-  void Complete();
+  void Complete() const;
   // With `complete` the tween first jumps to its end as Complete does. OnKill runs either way.
-  void Kill(bool complete = false);
+  void Kill(bool complete = false) const;
 
   explicit operator bool() const { return IsActive(); }
   bool operator==(const TweenHandleBase& o) const { return slot_ == o.slot_ && generation_ == o.generation_; }
@@ -155,9 +155,9 @@ class TweenHandle final : public detail::TweenSettings<TweenHandle> {
   friend class Tweens;
 };
 
-// A timeline of tweens and callbacks played as one tween. It is laid out before it first steps:
-// adding to it afterwards, or adding a tween that has already stepped or is nested elsewhere,
-// is refused with a warning.
+// A timeline of tweens and callbacks played as one tween. It is laid out before it first steps
+// (and before it is itself nested): adding to it afterwards, or adding a tween that has already
+// stepped or is nested elsewhere, is refused with a warning.
 class Sequence final : public detail::TweenSettings<Sequence> {
  public:
   Sequence() = default;

@@ -74,12 +74,9 @@ void Tweens::Step(float deltaTime, float unscaledDeltaTime) {
   for (size_t i = 0; i < count; ++i) {
     TweenCore* t = slots_[roots_[i]].tween.get();
     if (!t || t->killed || t->parent) continue;
-    if (t->link && !ResolveObject(t->link)) {
-      MarkKilled(*t, false);
-      continue;
-    }
     if (t->paused || t->complete) {
-      if (!t->TargetsAlive()) MarkKilled(*t, false);
+      // Not moving, but it still dies with its targets rather than lingering.
+      if (!t->LinkAlive() || !t->TargetsAlive()) MarkKilled(*t, false);
       continue;
     }
     double next = t->elapsed + (t->ignoreTimeScale ? unscaledDeltaTime : deltaTime);
@@ -156,13 +153,12 @@ bool Tweens::Nest(SequenceCore& sequence, TweenCore& tween, double start) {
     Log::Warning(std::string("Sequence: ") + why);
     return false;
   };
+  // A sequence is only laid out as a root (see Sequence), so the only cycle is itself.
   if (sequence.started || sequence.elapsed > 0)
     return refuse("it has already started playing; lay it out before its first step");
   if (&tween == &sequence) return refuse("a sequence cannot contain itself");
   if (tween.parent) return refuse("the tween is already in a sequence");
   if (tween.started || tween.elapsed > 0) return refuse("the tween has already started playing");
-  for (SequenceCore* p = &sequence; p; p = p->parent)
-    if (p == &tween) return refuse("a sequence cannot contain itself");
   if (tween.Endless()) {
     Log::Warning("Sequence: an endless tween plays once inside a sequence");
     tween.loops = 1;

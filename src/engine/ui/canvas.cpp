@@ -148,45 +148,88 @@ void Canvas::ForceUpdateCanvases() {
     if (RectTransform* rt = c->rectTransform()) rt->Settle();
 }
 
+bool Canvas::RefreshInputs::operator==(const RefreshInputs& o) const {
+  auto same = [](const float* a, const float* b, int n) {
+    for (int i = 0; i < n; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  };
+  return mode == o.mode && screenWidth == o.screenWidth && screenHeight == o.screenHeight &&
+         scaleFactor == o.scaleFactor && same(scalerKey, o.scalerKey, 6) && cameraPosition.x == o.cameraPosition.x &&
+         cameraPosition.y == o.cameraPosition.y && cameraPosition.z == o.cameraPosition.z &&
+         same(cameraRotation, o.cameraRotation, 4) && same(cameraView, o.cameraView, 5) && rootLocal.x == o.rootLocal.x &&
+         rootLocal.y == o.rootLocal.y && rootLocal.z == o.rootLocal.z && camera == o.camera &&
+         planeDistance == o.planeDistance;
+}
+
 void Canvas::RefreshRoot() {
   RectTransform* rt = rectTransform();
   if (refreshing_ || !rt || !isActiveAndEnabled() || !Engine::TryGet()) return;
-  if (!isRootCanvas()) return;
+  if (gameObject().parent() && !isRootCanvas()) return;
   RenderMode mode = effectiveRenderMode();
   if (mode == RenderMode::WorldSpace) return;  // placed by whoever owns it
 
+  // This runs on every settle of the tree below: compare the inputs before any real work.
   Engine& e = Engine::Get();
-  Vector2 screen(static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight()));
-  if (CanvasScaler* s = scaler_.Get(); s && s->isActiveAndEnabled()) scaleFactor_ = s->ScaleFactorFor(screen);
-  float k = scaleFactor_;
+  RefreshInputs in;
+  in.mode = mode;
+  in.screenWidth = e.screenWidth();
+  in.screenHeight = e.screenHeight();
+  in.scaleFactor = scaleFactor_;
+  CanvasScaler* scaler = scaler_.Get();
+  if (scaler && scaler->isActiveAndEnabled()) {
+    Vector2 r = scaler->referenceResolution();
+    float key[6] = {static_cast<float>(scaler->uiScaleMode()), r.x, r.y, static_cast<float>(scaler->screenMatchMode()),
+                    scaler->matchWidthOrHeight(), scaler->scaleFactor()};
+    std::copy(key, key + 6, in.scalerKey);
+  } else {
+    scaler = nullptr;
+  }
+  const Camera* cam = mode == RenderMode::ScreenSpaceCamera ? worldCamera_.Get() : nullptr;
+  if (cam) {
+    const Transform& ct = cam->transform();
+    in.cameraPosition = ct.position();
+    Quaternion q = ct.rotation();
+    float rot[4] = {q.x, q.y, q.z, q.w};
+    std::copy(rot, rot + 4, in.cameraRotation);
+    ViewportRect v = cam->viewportRect();
+    float view[5] = {cam->orthographic() ? -cam->orthographicSize() : cam->fieldOfView(), v.x, v.y, v.width,
+                     v.height};
+    std::copy(view, view + 5, in.cameraView);
+    in.camera = cam->id();
+  }
+  in.planeDistance = planeDistance_;
+  in.rootLocal = rt->localPosition();
+  if (in == lastInputs_) return;
 
+  Vector2 screen(static_cast<float>(in.screenWidth), static_cast<float>(in.screenHeight));
+  if (scaler) scaleFactor_ = scaler->ScaleFactorFor(screen);
+  float k = scaleFactor_;
   Vector3 position;
   Quaternion rotation;
   Vector3 scale;
   Vector2 size;
-  if (mode == RenderMode::ScreenSpaceOverlay) {
+  if (!cam) {
     position = {screen.x * 0.5f, screen.y * 0.5f, 0};
     scale = {k, k, k};
     size = {screen.x / k, screen.y / k};
   } else {
-    const Camera& cam = *worldCamera_.Get();
-    auto w = static_cast<float>(cam.pixelWidth()), h = static_cast<float>(cam.pixelHeight());
+    auto w = static_cast<float>(cam->pixelWidth()), h = static_cast<float>(cam->pixelHeight());
     if (w <= 0 || h <= 0) return;
     float d = planeDistance_;
-    position = cam.ViewportToWorldPoint({0.5f, 0.5f, d});
+    position = cam->ViewportToWorldPoint({0.5f, 0.5f, d});
     // World units per pixel at the plane, so a canvas unit covers k pixels on screen.
-    float unit = Vector3::Distance(cam.ViewportToWorldPoint({0.5f, 0, d}), cam.ViewportToWorldPoint({0.5f, 1, d})) / h;
-    rotation = cam.transform().rotation();
+    float unit = Vector3::Distance(cam->ViewportToWorldPoint({0.5f, 0, d}), cam->ViewportToWorldPoint({0.5f, 1, d})) / h;
+    rotation = cam->transform().rotation();
     scale = {unit * k, unit * k, unit * k};
     size = {w / k, h / k};
   }
-  // Cheap when nothing moved: this runs on every settle of the tree below.
-  if (rt->sizeDelta_.x == size.x && rt->sizeDelta_.y == size.y && rt->position() == position &&
-      rt->lossyScale() == scale && rt->rotation() == rotation)
-    return;
   refreshing_ = true;
   rt->Drive(position, rotation, scale, size);
   refreshing_ = false;
+  in.scaleFactor = scaleFactor_;
+  in.rootLocal = rt->localPosition();
+  lastInputs_ = in;
 }
 
 }  // namespace engine

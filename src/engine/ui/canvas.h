@@ -83,6 +83,21 @@ class Canvas : public Component {
   float scaleFactor_ = 1.0f;
   Ref<CanvasScaler> scaler_;
   bool refreshing_ = false;
+  // What the last refresh was computed from; equal inputs skip the work.
+  struct RefreshInputs {
+    RenderMode mode = RenderMode::WorldSpace;
+    int32_t screenWidth = 0, screenHeight = 0;
+    float scaleFactor = 0;
+    float scalerKey[6] = {};
+    Vector3 cameraPosition;
+    float cameraRotation[4] = {};
+    float cameraView[5] = {};
+    Vector3 rootLocal;
+    ObjectId camera;
+    float planeDistance = 0;
+    bool operator==(const RefreshInputs&) const;
+  };
+  RefreshInputs lastInputs_;
 };
 
 }  // namespace engine

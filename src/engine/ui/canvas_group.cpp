@@ -14,8 +14,10 @@ CanvasGroup::Effect CanvasGroup::EffectAt(const SceneObject& object) {
   Effect e;
   for (const SceneObject* o = &object; o; o = o->parent()) {
     bool stop = false;
-    for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-      if (!g->enabled()) continue;
+    // Selectables ask every frame: walk the components in place rather than collect them.
+    for (const auto& c : o->components()) {
+      auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+      if (!g || !g->enabled() || g->destroying()) continue;
       e.alpha *= g->alpha_;
       e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts_;
       e.interactable = e.interactable && g->interactable_;

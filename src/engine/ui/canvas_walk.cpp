@@ -103,7 +103,7 @@ struct CanvasWalk::Walker {
   }
 
   void LocalToWorldCorners(const RectTransform& rt, const Matrix4x4& m, Vector3 out[4]) const {
-    Rect r = rt.rect();
+    Rect r = rt.SettledRect();
     Vector3 local[4] = {{r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.yMin(), 0}};
     for (int i = 0; i < 4; ++i) out[i] = m.MultiplyPoint3x4(local[i]);
   }

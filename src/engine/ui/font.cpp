@@ -45,28 +45,41 @@ struct Font::Atlas {
 Font::Font() = default;
 Font::~Font() = default;
 
-bool Font::FindSystemFont(const std::string& pattern, std::string& path, int& faceIndex) {
-  if (!FcInit()) return false;
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-  if (!pat) return false;
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pat, &result);
-  bool found = false;
-  if (match) {
-    FcChar8* file = nullptr;
-    int index = 0;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-      path = reinterpret_cast<const char*>(file);
-      if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-      faceIndex = index;
-      found = true;
+namespace {
+// A configuration of our own, destroyed after use: the process-wide one that FcInit keeps is
+// never freed, and other code may be using it.
+std::vector<std::pair<std::string, int>> MatchFonts(const std::vector<std::string>& patterns) {
+  std::vector<std::pair<std::string, int>> found;
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return found;
+  for (const std::string& pattern : patterns) {
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+    if (!pat) continue;
+    FcConfigSubstitute(config, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, pat, &result)) {
+      FcChar8* file = nullptr;
+      int index = 0;
+      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+        found.emplace_back(reinterpret_cast<const char*>(file), index);
+      }
+      FcPatternDestroy(match);
     }
-    FcPatternDestroy(match);
+    FcPatternDestroy(pat);
   }
-  FcPatternDestroy(pat);
+  FcConfigDestroy(config);
   return found;
+}
+}  // namespace
+
+bool Font::FindSystemFont(const std::string& pattern, std::string& path, int& faceIndex) {
+  auto found = MatchFonts({pattern});
+  if (found.empty()) return false;
+  path = found[0].first;
+  faceIndex = found[0].second;
+  return true;
 }
 
 bool Font::AddFace(const std::string& path, int faceIndex) {
@@ -96,13 +109,8 @@ std::shared_ptr<Font> Font::FromFiles(const std::vector<std::pair<std::string, i
 std::shared_ptr<Font> Font::Default() {
   static std::shared_ptr<Font> font = [] {
     std::vector<std::pair<std::string, int>> files;
-    for (const char* pattern : {"sans-serif", "sans-serif:lang=zh-cn"}) {
-      std::string path;
-      int index = 0;
-      if (FindSystemFont(pattern, path, index) &&
-          std::none_of(files.begin(), files.end(), [&](const auto& f) { return f.first == path && f.second == index; }))
-        files.emplace_back(path, index);
-    }
+    for (const auto& f : MatchFonts({"sans-serif", "sans-serif:lang=zh-cn"}))
+      if (std::find(files.begin(), files.end(), f) == files.end()) files.push_back(f);
     auto f = FromFiles(files);
     if (f->approximate()) Log::Warning("no system font found: text uses estimated metrics and draws no glyphs");
     return f;

@@ -3,6 +3,7 @@
 #include "engine/ui/rect_transform.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/scene_object.h"
 #include "engine/platform/log.h"
@@ -116,6 +117,18 @@ void RectTransform::UpdateSize(const Frame& f) const {
   if (SameBits(size, size_)) return;
   size_ = size;
   NotifyChildren();
+  NotifyDimensionsChanged();
+}
+
+void RectTransform::NotifyDimensionsChanged() const {
+  const SceneObject& o = gameObject();
+  std::vector<Ref<Component>> handlers;
+  for (const auto& c : o.components())
+    if (c->isActiveAndEnabled() && dynamic_cast<RectTransformDimensionsHandler*>(c.get())) handlers.emplace_back(c.get());
+  // A handler may change layouts or components: each one is looked up again before its call.
+  for (const Ref<Component>& r : handlers)
+    if (Component* c = r.Get(); c && c->isActiveAndEnabled())
+      dynamic_cast<RectTransformDimensionsHandler*>(c)->OnRectTransformDimensionsChange();
 }
 
 void RectTransform::NotifyChildren() const {
@@ -218,7 +231,7 @@ void RectTransform::offsetMax(Vector2 value) {
 
 Rect RectTransform::rect() const {
   Settle();
-  return {-pivot_.x * size_.x, -pivot_.y * size_.y, size_.x, size_.y};
+  return SettledRect();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {

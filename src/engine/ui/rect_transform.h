@@ -20,6 +20,13 @@ namespace engine {
 class Camera;
 class Canvas;
 
+// A component on a UI object that wants to hear when the object's rectangle changes size
+// (content that decides whether it needs scrolling, say). Called as the layout changes.
+struct RectTransformDimensionsHandler {
+  virtual ~RectTransformDimensionsHandler() = default;
+  virtual void OnRectTransformDimensionsChange() = 0;
+};
+
 class RectTransform : public Transform {
  public:
   enum class Axis { Horizontal, Vertical };
@@ -85,10 +92,13 @@ class RectTransform : public Transform {
   bool ParentUnchanged(const Transform* p) const;
   // Settle, when the parent is known to be settled already (a walk from the top).
   void SettleUnderSettledParent() const;
+  // rect() of an object already settled.
+  Rect SettledRect() const { return {-pivot_.x * size_.x, -pivot_.y * size_.y, size_.x, size_.y}; }
   void Relayout(const Transform* p, const RectTransform* pr) const;
   void ParentRectChanged(const RectTransform& parent) const;
   void UpdateSize(const Frame& f) const;
   void NotifyChildren() const;
+  void NotifyDimensionsChanged() const;
   void SetLocalXY(Vector2 xy) const;
   // Keeps anchors or pivot change to `anchored` once the reference point moved.
   void ApplyAnchoring(Vector2 anchored);

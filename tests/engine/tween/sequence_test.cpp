@@ -112,8 +112,11 @@ TEST_F(SequenceTest, LayoutIsFixedOnceItPlays) {
 
   Sequence outer = Tween::NewSequence().Append(MoveX("x", 1, 0.5f));
   Sequence inner = Tween::NewSequence().Append(outer);
-  outer.Append(inner);
-  EXPECT_FLOAT_EQ(outer.Duration(), 0.5f) << "no cycle";
+  outer.Append(inner);  // would make a cycle
+  outer.AppendInterval(1.0f);
+  EXPECT_TRUE(warnings.Contains("inside another"));
+  EXPECT_FLOAT_EQ(outer.Duration(), 0.5f);
+  EXPECT_FLOAT_EQ(inner.Duration(), 0.5f);
   Frames(1);
   warnings.lines.clear();
   inner.AppendInterval(1.0f);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "ui_fixture.h"
 
@@ -121,6 +123,26 @@ TEST_F(RectTransformTest, ChildrenFollowTheirParentsRectangle) {
   ExpectRect(ScreenRect(fill), {-295, -245}, {295, 245});
 }
 
+namespace {
+struct SizeWatcher : Component, RectTransformDimensionsHandler {
+  int calls = 0;
+  void OnRectTransformDimensionsChange() override { ++calls; }
+};
+}  // namespace
+
+TEST_F(RectTransformTest, SizeChangesAreReportedToTheObjectsComponents) {
+  RectTransform& panel = Rect("panel", nullptr, {0, 0}, {0, 0}, {0, 0}, {400, 300});
+  RectTransform& fill = Rect("fill", &panel, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  RectTransform& fixed = Rect("fixed", &panel, {0, 0}, {0, 0}, {0, 0}, {10, 10});
+  auto* fillWatch = fill.gameObject().AddComponent<SizeWatcher>();
+  auto* fixedWatch = fixed.gameObject().AddComponent<SizeWatcher>();
+  panel.sizeDelta({500, 300});
+  EXPECT_EQ(fillWatch->calls, 1);
+  EXPECT_EQ(fixedWatch->calls, 0);
+  panel.anchoredPosition({20, 20});
+  EXPECT_EQ(fillWatch->calls, 1) << "a move is no size change";
+}
+
 TEST_F(RectTransformTest, ReparentingKeepsAnchoredOrWorldPositionAsAsked) {
   RectTransform& small = Rect("small", nullptr, {0, 0}, {0, 0}, {100, 100}, {200, 200}, {0, 0});
   RectTransform& large = Rect("large", nullptr, {0, 0}, {0, 0}, {500, 500}, {400, 400}, {0, 0});
@@ -144,7 +166,7 @@ TEST_F(RectTransformTest, CopiesLayOutUnderTheirNewParent) {
   RectTransform& item = Rect("item", &small, {0, 1}, {1, 1}, {0, -10}, {-20, 40}, {0.5f, 1});
   SceneObject* copy = scene().Instantiate(item.gameObject(), &large);
   auto* copied = dynamic_cast<RectTransform*>(&copy->transform());
-  if (!copied) GTEST_SKIP() << "Scene::Instantiate copies a rect transform as a plain transform";
+  ASSERT_NE(copied, nullptr) << "a copy keeps its rect transform";
   RectTransform& rt = *copied;
   ExpectNear2(rt.anchoredPosition(), {0, -10});
   ExpectRect(ScreenRect(rt), {10, 550}, {790, 590});
@@ -173,6 +195,31 @@ TEST_F(RectTransformTest, ScreenPointToLocalPointWithoutCamera) {
     ExpectNear2(local, c.local);
     EXPECT_EQ(RectTransform::RectangleContainsScreenPoint(rt, c.screen, nullptr), c.inside);
   }
+}
+
+TEST_F(RectTransformTest, ScreenPointToLocalPointThroughACamera) {
+  SceneObject* camObject = scene().CreateObject("UICam");
+  auto* cam = camObject->AddComponent<Camera>();
+  camObject->transform().position({3, 2, -10});
+  auto* canvas = root.canvas->GetComponent<Canvas>();
+  canvas->worldCamera(cam);
+  canvas->renderMode(RenderMode::ScreenSpaceCamera);
+  canvas->planeDistance(50);
+  RectTransform& rt = Rect("box", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 60});
+  // The canvas fills the camera's view at the plane, one canvas unit a pixel.
+  EXPECT_NEAR(rt.position().z, 40, 1e-3f);
+  struct Case {
+    Vector2 screen, local;
+  };
+  for (const Case& c : {Case{{540, 960}, {0, 0}}, Case{{640, 910}, {100, -50}}, Case{{0, 0}, {-540, -960}}}) {
+    Vector2 local;
+    ASSERT_TRUE(RectTransform::ScreenPointToLocalPointInRectangle(rt, c.screen, cam, local));
+    ExpectNear2(local, c.local, 0.05f);
+  }
+  Vector3 corners[4];
+  rt.GetWorldCorners(corners);
+  Vector3 topRight = cam->WorldToScreenPoint(corners[2]);
+  ExpectNear2({topRight.x, topRight.y}, {590, 990}, 0.05f);
 }
 
 TEST_F(RectTransformTest, NonFiniteValuesAreRefused) {

@@ -86,6 +86,10 @@ class UITest : public EngineTest {
     engine::RectTransform& rt = Rect(name, parent, {0, 0}, {0, 0}, center, size);
     return rt.gameObject().AddComponent<engine::Image>();
   }
+  // A child of Main that fills it, to hold one case's objects.
+  engine::SceneObject* Holder(const std::string& name = "holder") {
+    return &Rect(name, nullptr, {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
+  }
   engine::Transform& main() { return root.main->transform(); }
   std::vector<std::string> Events(const std::string& object = "") const {
     std::vector<std::string> out;
