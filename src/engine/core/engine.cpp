@@ -51,7 +51,9 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
-  // The scene goes first: its objects' OnDisable/OnDestroy may still use every service.
+  // The scene goes first, emptied while it is still reachable: its objects' OnDisable and
+  // OnDestroy may still use every service, the scene included.
+  scene_->Teardown();
   scene_.reset();
   routines_.reset();
   assets_.reset();

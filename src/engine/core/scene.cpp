@@ -11,9 +11,10 @@ namespace engine {
 
 Scene::Scene() = default;
 
-Scene::~Scene() {
-  // Everything goes, kept objects included, with the usual callbacks. Callbacks may create
-  // objects on the way out; a few rounds settle it.
+Scene::~Scene() { Teardown(); }
+
+void Scene::Teardown() {
+  // Callbacks may create objects on the way out; a few rounds settle it.
   for (int round = 0; round < 8 && !roots_.empty(); ++round) {
     for (auto& r : roots_) r->dontDestroy_ = false;
     Clear();

@@ -49,6 +49,8 @@ class Scene {
   void DontDestroyOnLoad(SceneObject* object);
   // Destroys every root object that is not kept; the next frame starts on a clean scene.
   void Clear();
+  // Destroys everything now, kept objects included, with the usual callbacks (engine shutdown).
+  void Teardown();
 
   // The first active object with this name, depth first from the roots; "a/b" walks a path.
   SceneObject* Find(std::string_view nameOrPath) const;

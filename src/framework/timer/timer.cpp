@@ -33,7 +33,9 @@ void Timer::Resgistar(const std::shared_ptr<Timer>& timer) {
 }
 
 void Timer::UnResgistar(const Timer* timer) {
-  if (TimerManager* m = BoundManager()) m->RemoveTimer(timer);
+  // Removing never makes a manager: with none alive (the scene is being torn down) there is
+  // nothing to remove from.
+  if (TimerManager* m = TimerManager::Instance()) m->RemoveTimer(timer);
 }
 
 namespace {

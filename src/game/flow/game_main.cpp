@@ -1,0 +1,282 @@
+// GameMain: creation of the run's managers, the status machine and its per-status steps, the
+// haptic throttle, template instantiation and the unlock walks.
+#include "game/flow/game_main.h"
+
+#include "analytics/ic_mgr.h"
+#include "analytics/statistics_manager.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/platform/app_events.h"
+#include "engine/platform/haptics.h"
+#include "engine/platform/log.h"
+#include "engine/render/camera.h"
+#include "engine/tween/tween.h"
+#include "framework/event/event_const.h"
+#include "framework/event/event_dispatch.h"
+#include "framework/timer/timer_manager.h"
+#include "game/flow/game_logic.h"
+#include "game/flow/main_config.h"
+#include "game/flow/map_config.h"
+#include "game/flow/scene_reflection.h"
+#include "game/ships/skyhull_config.h"
+#include "game/ships/skyhull_player.h"
+#include "progression/offline_earnings.h"
+#include "progression/user_config.h"
+
+using EventDispatchSync::EventConst;
+using EventDispatchSync::EventDispatch;
+using Status = SBGameStatus::GameStatus;
+
+namespace {
+
+engine::Ref<GameMain> g_instance;
+
+constexpr float kHapticInterval = 0.05f;
+constexpr float kHallFieldOfView = 50.0f;
+constexpr float kSettleFieldOfView = 30.0f;
+constexpr float kSettleZoomSeconds = 2.0f;
+
+}  // namespace
+
+GameMain::GameMain() : screens_(std::make_unique<ScreenSeams>()) {}
+GameMain::~GameMain() = default;
+
+GameMain* GameMain::Ins() { return g_instance.Get(); }
+
+void GameMain::screens(std::unique_ptr<ScreenSeams> seams) {
+  screens_ = seams ? std::move(seams) : std::make_unique<ScreenSeams>();
+}
+
+void GameMain::Awake() {
+  if (::SceneReflection* reflection = SceneReflection.Get()) reflection->Init();
+  // Frame rate and orientation are the platform's (60 fps, portrait screen size).
+  if (g_instance && g_instance.Get() != this) {
+    engine::Log::Warning("GameMain: a second GameMain was created; it replaces the first");
+  }
+  g_instance = this;
+  engine::Engine& engine = engine::Engine::Get();
+  Assets = &engine.assets();
+  renderWidth_ = engine.screenWidth();
+  renderHeight_ = engine.screenHeight();
+  // The message channel, audio and UI manager come with the services and screens; the screen
+  // seam stands in for the UI manager meanwhile.
+  ICMgr = std::make_unique<InformationCollection::ICMgr>();
+  StatisticsManager = std::make_unique<::StatisticsManager>(ICMgr.get());
+  OfflineEarnings = std::make_unique<::OfflineEarnings>();
+  quitListener_ = engine.appEvents().OnQuit([self = engine::Ref<GameMain>(this)] {
+    if (GameMain* main = self.Get(); main && main->OfflineEarnings) main->OfflineEarnings->SetOfflineTime();
+  });
+  screens_->OpenScreen("Game/UI/UISimpleMsg");
+  screens_->OpenScreen("Game/UI/UISimpleMsgPlanes");
+}
+
+void GameMain::Start() { SwitchToGameStatus(Status::Hall); }
+
+void GameMain::Update() {
+  // The message channel is pumped here once it exists.
+  screens_->Update();
+}
+
+void GameMain::OnDestroy() {
+  if (engine::Engine* engine = engine::Engine::TryGet(); engine && quitListener_ >= 0) {
+    engine->appEvents().Remove(quitListener_);
+  }
+  quitListener_ = -1;
+  if (ICMgr) ICMgr->Close();
+  if (g_instance.Get() == this) g_instance = nullptr;
+}
+
+void GameMain::SwitchToGameStatus(Status status) {
+  while (status != GameStatus) {
+    GameStatus = status;
+    EventDispatch::Dispatch<Status>(EventConst::UpGameStatus, status);
+    switch (status) {
+      case Status::Hall:
+        EnterHall();
+        return;
+      case Status::Guid:
+        EnterGuid();
+        return;
+      case Status::Play:
+        EnterPlay();
+        return;
+      case Status::OverLoading:
+        EnterOverLoading();
+        return;
+      case Status::Over:
+        EnterOver();
+        status = Status::Hall;  // the loop's second pass broadcasts Hall and builds the next world
+        break;
+      case Status::None:
+      case Status::Loading:
+        return;
+    }
+  }
+}
+
+void GameMain::EnterHall() {
+  screens_->OpenScreen("Game/UI/UIHall");
+  if (::GameLogic* old = GameLogic.Get()) {
+    old->gameObject().scene().Destroy(&old->gameObject());
+    isFirst = true;
+  }
+  GameLogic = nullptr;
+  engine::Camera* mainCam = SceneReflection ? SceneReflection->Get<engine::Camera>("MCam") : nullptr;
+  if (mainCam != nullptr) mainCam->fieldOfView(kHallFieldOfView);
+  if (mainCfg != nullptr) mainCfg->currentRadius = mainCfg->StartRadius;
+
+  ::GameLogic* logic = ::GameLogic::Creat();
+  GameLogic = logic;
+  logic->CreatGround();
+  if (Assets != nullptr) logic->OnEnter(*Assets);
+  logic->CreatPlayer();
+  if (SkyhullPlayer* player = logic->Player.Get()) player->OnHallCameraPos(mainCam);
+  if (mapConfig != nullptr) logic->CreatSceneFood(mapConfig->GetCurrentMapStruct().FoodNum);
+
+  if (!isFirst) {
+    screens_->HallSetEX();
+    return;
+  }
+  screens_->HallPlayGlodAnimation();
+  screens_->HallPlayEXAnimation();
+  UpdateSkinUnlock();
+  UpdateMapUnlock();
+}
+
+void GameMain::EnterGuid() {
+  ::GameLogic* logic = GameLogic.Get();
+  if (SkyhullPlayer* player = logic ? logic->Player.Get() : nullptr) player->OnWillPlayCameraPos();
+  screens_->OpenScreen("Game/UI/UIGuid");
+}
+
+void GameMain::EnterPlay() {
+  ::GameLogic* logic = GameLogic.Get();
+  if (logic != nullptr) {
+    logic->CreatBots();
+    logic->CreatIngFoodLoopTimer();
+  }
+  screens_->OpenScreen("Game/UI/UIPlay");
+  if (SkyhullPlayer* player = logic ? logic->Player.Get() : nullptr) {
+    player->status = SkyhullStatus::Alive;
+    if (UserCfg != nullptr) player->SetNickName(UserCfg->UserName());
+  }
+  if (UserCfg != nullptr) {
+    UserCfg->GameStartNum(UserCfg->GameStartNum() + 1);
+    if (StatisticsManager) StatisticsManager->OnStatisStart(UserCfg->GameStartNum());
+  }
+}
+
+void GameMain::EnterOverLoading() {
+  if (TimerCountDown::TimerManager* timers = TimerCountDown::TimerManager::Instance()) timers->ClearAllTimer();
+  ::GameLogic* logic = GameLogic.Get();
+  if (SkyhullPlayer* player = logic ? logic->Player.Get() : nullptr) player->m_Camera = nullptr;
+  engine::Camera* mainCam = SceneReflection ? SceneReflection->Get<engine::Camera>("MCam") : nullptr;
+  engine::Ref<GameMain> self(this);
+  auto openSettle = [self] {
+    // A zoom that ends after the flow moved on (Over pressed from the tuning panel) opens nothing.
+    GameMain* main = self.Get();
+    if (main != nullptr && main->GameStatus == Status::OverLoading) main->screens_->OpenScreen("Game/UI/UISettle");
+  };
+  if (mainCam != nullptr) {
+    engine::Tween::FieldOfView(mainCam, kSettleFieldOfView, kSettleZoomSeconds).OnComplete(openSettle);
+  } else {
+    // Without a main camera there is no zoom to wait for; the settle screen still opens.
+    StartRoutine([](std::function<void()> open) -> engine::Routine {
+      co_await engine::WaitForSeconds{kSettleZoomSeconds};
+      open();
+    }(openSettle));
+  }
+  screens_->PlayPreClose();
+}
+
+void GameMain::EnterOver() {
+  screens_->CloseScreen("Game/UI/UIPlay");
+  screens_->CloseScreen("Game/UI/UIHall");
+  if (::GameLogic* logic = GameLogic.Get()) logic->OnExit();
+}
+
+void GameMain::Haptic(int32_t type) {
+  (void)type;  // every caller asks for the light impact
+  engine::Engine& engine = engine::Engine::Get();
+  float now = static_cast<float>(engine.clock().realtimeSinceStartup());
+  if (now - HapticTimerInteral > kHapticInterval) {
+    engine.haptics().LightImpact();
+    HapticTimerInteral = now;
+  }
+}
+
+engine::SceneObject* GameMain::CreateUIByPath(const std::string& path) { return screens_->OpenScreen(path); }
+
+engine::SceneObject* GameMain::CreateObjectPath(const std::string& path) {
+  if (Assets == nullptr || path.empty()) return nullptr;
+  return Assets->Instantiate(path, nullptr);
+}
+
+engine::SceneObject* GameMain::CreateObjectPath(const std::string& path, engine::Transform* parent) {
+  engine::SceneObject* object = CreateObjectPath(path);
+  if (object != nullptr && parent != nullptr) {
+    object->transform().SetParent(parent, false);
+    object->transform().localPosition(engine::Vector3::zero());
+  }
+  return object;
+}
+
+engine::SceneObject* GameMain::CreateObjectPath(const std::string& path, engine::Transform* parent, float x, float y,
+                                                float z) {
+  engine::SceneObject* object = CreateObjectPath(path, parent);
+  if (object != nullptr && parent != nullptr) object->transform().localPosition(engine::Vector3(x, y, z));
+  return object;
+}
+
+void GameMain::WarnWrongType(const std::string& path) {
+  engine::Log::Warning("GameMain: template \"" + path + "\" lacks the component asked for");
+}
+
+void GameMain::ShowOfflineReward() {
+  if (GameStatus == Status::Hall && OfflineEarnings && OfflineEarnings->GetOfflineReward() != 0) {
+    screens_->OpenScreen("Game/UI/UIOffline");
+  }
+}
+
+void GameMain::ClearStatusObjectList() {
+  for (const engine::Ref<engine::SceneObject>& entry : StatusObjectList) {
+    if (engine::SceneObject* object = entry.Get()) object->scene().Destroy(object);
+  }
+  StatusObjectList.clear();
+}
+
+void GameMain::AutoResolution() {
+  engine::Engine& engine = engine::Engine::Get();
+  const int32_t width = engine.screenWidth();
+  const int32_t height = engine.screenHeight();
+  if (width > 1920) ScreenSclaeRate = 0.8f;
+  renderWidth_ = static_cast<int32_t>(ScreenSclaeRate * static_cast<float>(width));
+  renderHeight_ = static_cast<int32_t>(ScreenSclaeRate * static_cast<float>(height));
+}
+
+void GameMain::UpdateSkinUnlock() {
+  if (SkyhullCfg == nullptr || UserCfg == nullptr) return;
+  const int32_t level = UserCfg->EXLevel();
+  for (size_t i = 0; i < SkyhullCfg->SkyhullConfigStructs.size(); ++i) {
+    AirSkinCfg& skin = SkyhullCfg->SkyhullConfigStructs[i].airSkinCfg;
+    if (skin.isUnLock()) continue;
+    if (skin.UnlockLevel > level) continue;
+    skin.isUnLock(true);
+    if (i != 0) EventDispatch::Dispatch<int32_t>(EventConst::UnLockNewSkin, static_cast<int32_t>(i));
+    return;
+  }
+}
+
+void GameMain::UpdateMapUnlock() {
+  if (mapConfig == nullptr || UserCfg == nullptr) return;
+  const int32_t level = UserCfg->EXLevel();
+  for (size_t i = 0; i < mapConfig->MapStructs.size(); ++i) {
+    MapStruct& map = mapConfig->MapStructs[i];
+    if (map.isUnLock()) continue;
+    if (map.UnlockLevel > level) continue;
+    map.isUnLock(true);
+    if (i != 0) EventDispatch::Dispatch<int32_t>(EventConst::UnLockNewMap, static_cast<int32_t>(i));
+    return;
+  }
+}

@@ -1,0 +1,78 @@
+// BuildGameScene: cameras, canvas and the entry object of the game scene.
+#include "game/flow/game_scene.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
+#include "game/flow/game_main.h"
+#include "game/flow/game_tables.h"
+#include "game/flow/scene_reflection.h"
+
+namespace {
+
+// The UI layer of the UI toolkit: only the UI camera draws it.
+constexpr int32_t kUILayer = 5;
+
+}  // namespace
+
+GameMain* BuildGameScene(engine::Engine& engine, GameTables& tables, std::unique_ptr<ScreenSeams> screens) {
+  engine::Scene& scene = engine.scene();
+  engine::Scene::BuildScope scope(scene);
+
+  scene.CreateObject("GameScene");
+
+  engine::SceneObject* rig = scene.CreateObject("TMCam");
+  rig->transform().position(engine::Vector3(0, 30, 0));
+  engine::SceneObject* mainCamObject = scene.CreateObject("MCam", &rig->transform());
+  mainCamObject->tag(engine::Camera::kMainCameraTag);
+  mainCamObject->transform().localPosition(engine::Vector3(0, 0, -10));
+  auto* mainCam = mainCamObject->AddComponent<engine::Camera>();
+  mainCam->fieldOfView(50);
+  mainCam->farClipPlane(500);
+  mainCam->cullingMask(mainCam->cullingMask() & ~(1 << kUILayer));
+
+  // The radar looks straight down from the rig; the player ship keeps its size at the rig
+  // height minus 20.
+  engine::SceneObject* radarObject = scene.CreateObject("Cam", &rig->transform());
+  radarObject->transform().localEulerAngles(engine::Vector3(90, 0, 0));
+  auto* radar = radarObject->AddComponent<engine::Camera>();
+  radar->orthographic(true);
+  radar->orthographicSize(10);
+  radar->depth(-1);
+  radar->enabled(false);  // it feeds the radar markers' conversions; nothing is drawn from it
+
+  engine::SceneObject* uiCamObject = scene.CreateObject("UICam");
+  auto* uiCam = uiCamObject->AddComponent<engine::Camera>();
+  uiCam->orthographic(true);
+  uiCam->depth(10);
+  uiCam->clearFlags(engine::CameraClearFlags::Depth);
+  uiCam->cullingMask(1 << kUILayer);
+
+  engine::SceneObject* canvasObject = scene.CreateObject<engine::RectTransform>("Canvas");
+  canvasObject->layer(kUILayer);
+  auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+  canvas->renderMode(engine::RenderMode::ScreenSpaceCamera);
+  canvas->worldCamera(uiCam);
+  canvasObject->AddComponent<engine::CanvasScaler>();
+
+  engine::SceneObject* mainObject = scene.CreateObject("GameMain");
+  auto* reflection = mainObject->AddComponent<SceneReflection>();
+  reflection->reflectObject = {
+      {"MCam", mainCamObject}, {"TMCam", rig}, {"Cam", radarObject}, {"UICam", uiCamObject}, {"Canvas", canvasObject},
+  };
+  auto* main = mainObject->AddComponent<GameMain>();
+  main->SceneReflection = reflection;
+  main->SkyhullCfg = tables.SkyhullCfg.get();
+  main->mainCfg = tables.mainCfg.get();
+  main->UserCfg = tables.UserCfg.get();
+  main->shopSkillCfg = tables.shopSkillCfg.get();
+  main->SkyhullAICfg = tables.SkyhullAICfg.get();
+  main->mapConfig = tables.mapConfig.get();
+  main->screens(std::move(screens));
+  return main;
+}

@@ -1,0 +1,42 @@
+// GameTables: the six designer tables of a run, owned here for the run's length (GameMain
+// points at them). LoadAllTables reads them from <data>/tables in a fixed order and stops at
+// the first fault with one message; the app prints it and exits non-zero.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "game/flow/main_config.h"
+#include "game/flow/map_config.h"
+
+class SkyhullConfig;
+class UserConfig;
+class ShopSkillConfig;
+class SkyhullAIConfig;
+
+namespace engine {
+class Assets;
+}
+
+struct GameTables {
+  GameTables();
+  ~GameTables();
+  GameTables(const GameTables&) = delete;
+  GameTables& operator=(const GameTables&) = delete;
+
+  std::unique_ptr<SkyhullConfig> SkyhullCfg;
+  std::unique_ptr<MainConfig> mainCfg;
+  std::unique_ptr<UserConfig> UserCfg;
+  std::unique_ptr<ShopSkillConfig> shopSkillCfg;
+  std::unique_ptr<SkyhullAIConfig> SkyhullAICfg;
+  std::unique_ptr<MapConfig> mapConfig;
+};
+
+// SkyhullConfig, MainConfig, UserConfig, ShopSkillConfig, SkyhullAIConfig, MapConfig, in this
+// order, then the checks between tables. False with `error` set at the first fault.
+bool LoadAllTables(const std::string& dataDir, GameTables& tables, std::string* error);
+
+// Every template key the tables name (ship, bot, child, skin models, bullets, shadows, grounds)
+// and the fixed keys of the match world are registered. False with `error` naming the first
+// missing key and the field that names it.
+bool CheckTableTemplates(const GameTables& tables, const engine::Assets& assets, std::string* error);

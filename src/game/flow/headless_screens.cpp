@@ -1,0 +1,185 @@
+// HeadlessScreens: the screens' timings and their calls into the flow, without any UI.
+#include "game/flow/headless_screens.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "game/flow/factory_mgr.h"
+#include "game/flow/game_logic.h"
+#include "game/flow/game_main.h"
+#include "game/flow/main_config.h"
+#include "game/flow/map_config.h"
+#include "game/ships/skyhull_base.h"
+#include "game/ships/skyhull_player.h"
+#include "analytics/statistics_manager.h"
+#include "progression/user_config.h"
+
+using Status = SBGameStatus::GameStatus;
+
+std::vector<size_t> RankRoster(FactoryMgr& factory) {
+  const auto& roster = factory.skyhullPoolList;
+  std::vector<size_t> order(roster.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  auto count = [&](size_t i) {
+    SkyhullBase* ship = roster[i].Get();
+    return ship != nullptr ? ship->childAirPlaneCount() : 0;
+  };
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return count(a) > count(b); });
+  return order;
+}
+
+void HeadlessScreens::After(float seconds, std::function<void()> call) {
+  delayed_.push_back({seconds, std::move(call)});
+}
+
+engine::SceneObject* HeadlessScreens::OpenScreen(const std::string& path) {
+  opened_.push_back(path);
+  if (path == "Game/UI/UIHall") {
+    if (options_.hallSeconds >= 0.0f) {
+      After(options_.hallSeconds, [] {
+        GameMain* main = GameMain::Ins();
+        if (main != nullptr && main->GameStatus == Status::Hall) main->SwitchToGameStatus(Status::Guid);
+      });
+    }
+  } else if (path == "Game/UI/UIGuid") {
+    After(kGuideSeconds, [] {
+      GameMain* main = GameMain::Ins();
+      if (main != nullptr && main->GameStatus == Status::Guid) main->SwitchToGameStatus(Status::Play);
+    });
+  } else if (path == "Game/UI/UIPlay") {
+    StartPlayClock();
+  } else if (path == "Game/UI/UISettle") {
+    Settle();
+    if (options_.settleSeconds >= 0.0f) {
+      After(options_.settleSeconds, [] {
+        GameMain* main = GameMain::Ins();
+        if (main != nullptr && main->GameStatus == Status::OverLoading) main->SwitchToGameStatus(Status::Over);
+      });
+    }
+  }
+  return nullptr;
+}
+
+void HeadlessScreens::CloseScreen(const std::string& path) {
+  if (path == "Game/UI/UIPlay") playRunning_ = false;
+}
+
+void HeadlessScreens::HallPlayGlodAnimation() {
+  After(kGoldDelaySeconds, [] {
+    GameMain* main = GameMain::Ins();
+    if (main != nullptr && main->UserCfg != nullptr) main->UserCfg->ByRankSaveGold();
+  });
+}
+
+void HeadlessScreens::HallPlayEXAnimation() {
+  GameMain* main = GameMain::Ins();
+  if (main != nullptr && main->UserCfg != nullptr) main->UserCfg->ByRankSaveEX();
+}
+
+void HeadlessScreens::PlayPreClose() {
+  playRunning_ = false;
+  playEndTime_ = engine::Engine::Get().clock().time();
+}
+
+void HeadlessScreens::StartPlayClock() {
+  GameMain* main = GameMain::Ins();
+  countTime_ = kMatchSeconds;
+  timer_ = 0.0f;
+  reduceRadiusTime_ = main != nullptr && main->mainCfg != nullptr ? main->mainCfg->ReduceRadiusTime : 0;
+  if (main != nullptr && main->mainCfg != nullptr) main->mainCfg->currentTime = 0;
+  playStartTime_ = engine::Engine::Get().clock().time();
+  playRunning_ = true;
+}
+
+void HeadlessScreens::StepPlayClock(float dt) {
+  GameMain* main = GameMain::Ins();
+  if (main == nullptr || main->mainCfg == nullptr) return;
+  MainConfig& cfg = *main->mainCfg;
+  timer_ += dt;
+  if (reduceRadiusTime_ < 0 && cfg.currentRadius >= cfg.EndRadius) {
+    cfg.currentRadius -= cfg.ReduceRadiusSpeed * dt;
+    GameLogic* logic = main->GameLogic.Get();
+    if (engine::SceneObject* ground = logic != nullptr ? logic->GroundObj.Get() : nullptr) {
+      ground->transform().localScale(engine::Vector3(1, cfg.currentRadius, cfg.currentRadius));
+    }
+  }
+  if (timer_ >= 1.0f) {
+    countTime_ -= 1;
+    reduceRadiusTime_ -= 1;
+    cfg.currentTime += 1;
+    timer_ = 0.0f;
+    if (countTime_ <= 0) {
+      playRunning_ = false;
+      main->SwitchToGameStatus(Status::OverLoading);
+    }
+  }
+}
+
+void HeadlessScreens::Settle() {
+  GameMain* main = GameMain::Ins();
+  FactoryMgr* factory = FactoryMgr::Current();
+  if (main == nullptr || factory == nullptr || main->UserCfg == nullptr) return;
+  GameLogic* logic = main->GameLogic.Get();
+  SkyhullPlayer* player = logic != nullptr ? logic->Player.Get() : nullptr;
+  UserConfig& user = *main->UserCfg;
+
+  result_ = MatchResult{};
+  result_.settled = true;
+  result_.matchSeconds = static_cast<float>(playEndTime_ - playStartTime_);
+  for (const auto& host : factory->skyhullPoolList) {
+    SkyhullBase* ship = host.Get();
+    result_.fleetSizes.push_back(ship != nullptr ? ship->childAirPlaneCount() : 0);
+  }
+  std::vector<size_t> order = RankRoster(*factory);
+  for (size_t i = 0; i < order.size(); ++i) {
+    SkyhullBase* ship = factory->skyhullPoolList[order[i]].Get();
+    if (ship != nullptr && player != nullptr && ship == player) result_.place = static_cast<int32_t>(i);
+  }
+  if (player != nullptr) {
+    result_.kills = player->KillNum();
+    result_.playerChildren = player->childAirPlaneCount();
+    result_.playerDestroyed = !player->gameObject().activeSelf();
+    if (main->StatisticsManager) {
+      main->StatisticsManager->OnStatisEvent_difLevel_num(user.Level(), result_.playerChildren);
+      main->StatisticsManager->OnStatisEvent_difLevel_kill(user.Level(), result_.kills);
+      main->StatisticsManager->OnStatisEvent_difLevel_rank(user.Level(), result_.place + 1);
+      if (result_.playerDestroyed) {
+        main->StatisticsManager->OnStatisFailed(user.GameStartNum());
+      } else {
+        main->StatisticsManager->OnStatisWin(user.GameStartNum());
+        if (result_.place == 0) main->StatisticsManager->OnStatisOne(user.GameStartNum());
+      }
+    }
+    if (main->mapConfig != nullptr) main->mapConfig->SetRecordBestChildCount(result_.playerChildren);
+    if (result_.place == 0) {
+      user.Level(user.Level() + 1);
+    } else if (result_.playerDestroyed) {
+      user.Level(user.Level() - 1);
+    }
+  }
+  user.CurrentRankIndex(result_.place);
+  user.CurrentKillNum(result_.kills);
+  result_.gold = user.GetRankGold(result_.place, result_.kills);
+  matchesSettled_ += 1;
+}
+
+void HeadlessScreens::Update() {
+  const float dt = engine::Engine::Get().clock().deltaTime();
+  if (playRunning_) StepPlayClock(dt);
+  // Calls made from a delayed call (a status switch opening the next screen) land in the list
+  // for later frames, never in this walk.
+  std::vector<Delayed> due;
+  for (auto it = delayed_.begin(); it != delayed_.end();) {
+    it->remaining -= dt;
+    if (it->remaining <= 0.0f) {
+      due.push_back(std::move(*it));
+      it = delayed_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (Delayed& d : due) d.call();
+}

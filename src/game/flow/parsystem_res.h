@@ -1,0 +1,18 @@
+// ParsystemRes: a pooled one-shot effect (the explosion). Each activation lives 2 s of game
+// time, then goes back to the effect pool.
+#pragma once
+
+#include "game/flow/res_mono_base.h"
+
+class ParsystemRes : public ResMonoBase {
+ public:
+  static constexpr float kLifeTime = 2.0f;
+
+  void OnEnable() override;
+  // Back to the effect pool, unless the game is in Over (the world is being torn down and
+  // ClearAll destroys it) or no match factory exists.
+  void Des();
+
+ private:
+  engine::Routine LiveThenRecycle();
+};

@@ -1,0 +1,34 @@
+// ScreenSeams: what the status flow asks of the screens (open the hall, the guide, the play and
+// settle screens; the hall's animations; the play screen's input stop). The screens themselves
+// come with the UI; until then this do-nothing seam stands in, a headless driver plays the
+// screens' timings (HeadlessScreens), and tests record the calls.
+#pragma once
+
+#include <string>
+
+namespace engine {
+class SceneObject;
+}
+
+class ScreenSeams {
+ public:
+  virtual ~ScreenSeams() = default;
+
+  // Opens the screen of template `path` (only one of each: a second open answers the first).
+  // The flow opens "Game/UI/UISimpleMsg", "Game/UI/UISimpleMsgPlanes", "Game/UI/UIHall",
+  // "Game/UI/UIGuid", "Game/UI/UIPlay", "Game/UI/UISettle" and "Game/UI/UIOffline".
+  virtual engine::SceneObject* OpenScreen(const std::string& path) { return nullptr; }
+  // Closes the screen of `path` if it is open.
+  virtual void CloseScreen(const std::string& path) {}
+
+  // The hall screen's operations the flow calls on entering the hall.
+  virtual void HallSetEX() {}
+  virtual void HallPlayGlodAnimation() {}
+  virtual void HallPlayEXAnimation() {}
+  // The play screen stops taking input (the match is over).
+  virtual void PlayPreClose() {}
+
+  // Once per frame, after the message channel is pumped: a seam without real screens may run
+  // the screens' clocks here.
+  virtual void Update() {}
+};

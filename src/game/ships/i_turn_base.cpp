@@ -1,0 +1,32 @@
+// ITurnBase: the turn and bank step both steerings share.
+#include "game/ships/i_turn_base.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/transform.h"
+#include "game/ships/skyhull_base.h"
+
+namespace {
+// Factors inside this band fly level.
+constexpr float kBankThreshold = 0.1f;
+}  // namespace
+
+ITurnBase::ITurnBase(SkyhullBase* host, const SkyhullMoveCfg& cfg) : skyhullBase(host), shipMovecfg(cfg) {}
+
+void ITurnBase::Close() { skyhullBase = nullptr; }
+
+void ITurnBase::TurnStep(SkyhullBase& host, engine::Quaternion& yawApplied, engine::Quaternion& bankTarget) {
+  engine::Transform& tf = host.transform();
+  const float yaw = tf.eulerAngles().y;
+  turnInputFactor = GetTurnFactorForInput(yaw, shipMovecfg.turnSpeedFactor);
+  if (turnInputFactor != 0.0f) {
+    // Per physics step, not scaled by time: turnSpeed is degrees per step at full steering.
+    yawApplied = engine::Quaternion::Euler(0.0f, turnInputFactor * shipMovecfg.turnSpeed, 0.0f);
+    tf.rotation(tf.rotation() * yawApplied);
+  }
+  const float sign = turnInputFactor > kBankThreshold ? -1.0f : (turnInputFactor < -kBankThreshold ? 1.0f : 0.0f);
+  bankTarget = engine::Quaternion::Euler(0.0f, 0.0f, sign * shipMovecfg.maxTiltAngle);
+  if (engine::Transform* holder = host.ModelHolder()) {
+    const float follow = engine::Engine::Get().clock().fixedDeltaTime() * kBankFollow;
+    holder->localRotation(engine::Quaternion::Lerp(holder->localRotation(), bankTarget, follow));
+  }
+}

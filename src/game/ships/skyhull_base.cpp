@@ -1,0 +1,394 @@
+// SkyhullBase: creation, the fixed step (movement, formation, arena edge, searchlight growth),
+// the chase, the score and what follows from it, the fleet's growth, and appearance.
+// Eating, shooting and destruction are in skyhull_base_combat.cpp.
+#include "game/ships/skyhull_base.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/mathf.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/platform/log.h"
+#include "engine/render/camera.h"
+#include "engine/tween/tweens.h"
+#include "framework/event/event_const.h"
+#include "framework/event/event_dispatch.h"
+#include "framework/tween/tween_manager.h"
+#include "game/flow/factory_mgr.h"
+#include "game/flow/game_logic.h"
+#include "game/flow/game_main.h"
+#include "game/flow/main_config.h"
+#include "game/flow/shadow_base.h"
+#include "game/flow/skin_base.h"
+#include "game/ships/name_label.h"
+#include "game/ships/ship_context.h"
+#include "game/ships/skyhull_child.h"
+#include "progression/user_config.h"
+
+using EventDispatchSync::EventConst;
+using EventDispatchSync::EventDispatch;
+using engine::Quaternion;
+using engine::Vector3;
+using GS = SBGameStatus::GameStatus;
+
+namespace {
+
+// The chase test: a host ahead of this one, within this band of distance and bearing.
+constexpr float kChaseMinDistance = 4.0f;
+constexpr float kChaseMaxDistance = 10.0f;
+constexpr float kChaseHalfAngle = 20.0f;
+constexpr float kChaseLerp = 0.1f;
+// A child turns at most this far towards its heading per fixed step.
+constexpr float kChildTurnDegrees = 10.0f;
+// Formation rings: radii 0.1, 0.2, ... below this, and rows of the alternative wedge.
+constexpr float kRingStep = 0.1f;
+constexpr float kRingLimit = 8.0f;
+constexpr int32_t kWedgeRows = 39;
+
+const float kCosHalfChildTurn = std::cos(kChildTurnDegrees * 0.5f * engine::Mathf::Deg2Rad);
+
+// Quaternion::RotateTowards for unit rotations, cheaper: the fleet turns every plane every
+// step, and most are already within the step of their heading, which is then taken as is.
+Quaternion TurnTowards(Quaternion from, Quaternion to, float maxDegrees) {
+  const float d = std::fabs(Quaternion::Dot(from, to));
+  if (d >= kCosHalfChildTurn) return to;
+  const float angle = 2.0f * std::acos(std::min(d, 1.0f)) * engine::Mathf::Rad2Deg;
+  return Quaternion::SlerpUnclamped(from, to, maxDegrees / angle);
+}
+
+}  // namespace
+
+SkyhullBase::SkyhullBase() = default;
+SkyhullBase::~SkyhullBase() = default;
+
+// --- Creation --------------------------------------------------------------------------------
+
+void SkyhullBase::Awake() {
+  SkyhullConfig* sc = ShipContext::Skyhull();
+  if (sc) triangleOffset = sc->TariangleOffSet;
+  InitCircleOffset();
+
+  if (!SkyhullCollider) {
+    if (engine::Transform* holder = ModelHolder()) SkyhullCollider = holder->gameObject().GetComponent<engine::SphereCollider>();
+  }
+  // The ship's own body sits inside its searchlight: that pair must never report.
+  if (SkyhullCollider && shooterCollider)
+    engine::Engine::Get().physics().IgnoreCollision(*SkyhullCollider, *shooterCollider, true);
+
+  if (engine::SphereCollider* eat = FoodCollider.Get())
+    TriggerRelay::Add(eat->gameObject())->StayAction = TriggerRelay::TriggerAction(this, &SkyhullBase::OnEatFood);
+  if (engine::Collider* zone = shooterCollider.Get()) {
+    TriggerRelay* relay = TriggerRelay::Add(zone->gameObject());
+    relay->StayAction = TriggerRelay::TriggerAction(this, &SkyhullBase::OnShooterStay);
+    relay->ExitAction = TriggerRelay::TriggerAction(this, &SkyhullBase::OnShooterExit);
+  }
+  if (NameLabel* label = texNickName.Get()) label->fontSize = kNameFontSize;
+  if (sc) childSpeed = sc->skyhullChildSpeed;
+  SetScore();
+}
+
+void SkyhullBase::SetCircleRadius(float rad) {
+  const int32_t count = static_cast<int32_t>(rad * 4.0f);
+  if (count <= 0) return;
+  engine::Random& random = engine::Engine::Get().random();
+  const float step = 2.0f * engine::Mathf::PI / static_cast<float>(count);
+  for (int32_t k = 1; k <= count; ++k) {
+    const float a = step * static_cast<float>(k);
+    // Drawn x, y, z in that order, as the point is written.
+    const float jx = random.Range(-0.5f, 0.5f);
+    const float jy = random.Range(-0.2f, 0.2f);
+    const float jz = random.Range(-0.5f, 0.5f);
+    trianglePointList.emplace_back(std::cos(a) * rad + jx, jy, std::sin(a) * rad + jz);
+  }
+}
+
+void SkyhullBase::InitCircleOffset() {
+  trianglePointList.clear();
+  trianglePointList.reserve(kFormationPointCount);
+  // rad is accumulated in 32-bit floats on purpose: the ring sizes (and so the 1,252 points)
+  // follow from its rounding.
+  for (float rad = kRingStep; rad < kRingLimit; rad += kRingStep) SetCircleRadius(rad);
+}
+
+void SkyhullBase::InitTriangleOffset() {
+  trianglePointList.clear();
+  engine::Random& random = engine::Engine::Get().random();
+  for (int32_t i = 1; i <= kWedgeRows; ++i) {
+    for (int32_t c = -(i - 1); c <= i - 1; ++c) {
+      const float x = triangleOffset * static_cast<float>(c) * 0.8f;
+      const float y = random.Range(-0.4f, 0.3f);
+      trianglePointList.emplace_back(x, y, -triangleOffset * static_cast<float>(i));
+    }
+  }
+}
+
+engine::Transform* SkyhullBase::ModelHolder() const { return transform().GetChild(0); }
+
+// --- Fixed step ------------------------------------------------------------------------------
+
+void SkyhullBase::FixedUpdate() {
+  const GS gs = ShipContext::Status();
+  if (gs == GS::Over) return;
+  engine::Engine& e = engine::Engine::Get();
+  const float dt = e.clock().fixedDeltaTime();
+  engine::Transform& tf = transform();
+
+  if (status == SkyhullStatus::Alive && gs != GS::OverLoading) {
+    UpdateSpeed();
+    Vector3 flat = tf.forward();
+    flat.y = 0.0f;
+    tf.position(tf.position() + flat.normalized() * (dt * speed));
+  }
+  orgin = tf.forward() * forwardDistance;
+  UpdateFormation(gs == GS::Play, static_cast<float>(e.clock().time()), dt);
+
+  if (MainConfig* mc = ShipContext::Main()) {
+    const Vector3 p = tf.position();
+    if (p.magnitude() > mc->currentRadius) tf.position(p.normalized() * mc->currentRadius);
+  }
+  const int32_t n = childAirPlaneCount();
+  if (n != 0 && n % 10 == 0) GrowShooterCollider();
+}
+
+void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
+  if (skyhullChildrenList.empty()) return;
+  if (childTransforms_.size() != skyhullChildrenList.size()) RefreshChildTransforms();
+  const engine::Transform& tf = transform();
+  // One frame for the whole fleet: the host's pose does not change while its children move.
+  const engine::Matrix4x4 toWorld = tf.localToWorldMatrix();
+  const Vector3 up = Vector3::up();
+  const Vector3 right = tf.right();
+  const Vector3 forward = tf.forward();
+  const Vector3 sway = right * (std::cos(time) * densityFatorX);
+  const Vector3 still = orgin + up * (std::sin(time) * densityFatorY) + sway;
+  const float follow = dt * childSpeed;
+  const size_t n = std::min(skyhullChildrenList.size(), trianglePointList.size());
+
+  for (size_t i = 0; i < n; ++i) {
+    // A live child's transform lives as long as it does: the Ref says whether it still does.
+    if (!skyhullChildrenList[i]) continue;
+    engine::Transform& ct = *childTransforms_[i];
+    if (inPlay) {
+      const float s = std::sin(time + static_cast<float>(i) * 0.1f);
+      orginChild = orgin + up * (s * densityFatorY) + sway - forward * (s * densityFatorZ);
+    } else {
+      orginChild = still;
+    }
+    const Vector3 target = orginChild + toWorld.MultiplyPoint3x4(trianglePointList[i]);
+    const Vector3 from = ct.position();
+    childAim = Vector3::Lerp(from, target, follow);
+    childQua = Quaternion::LookRotation(childAim - from);
+    ct.SetPositionAndRotation(childAim, TurnTowards(ct.rotation(), childQua, kChildTurnDegrees));
+  }
+}
+
+void SkyhullBase::RefreshChildTransforms() {
+  childTransforms_.clear();
+  for (const engine::Ref<SkyhullChild>& ref : skyhullChildrenList) {
+    SkyhullChild* child = ref.Get();
+    childTransforms_.push_back(child ? &child->transform() : nullptr);
+  }
+}
+
+void SkyhullBase::UpdateSpeed() {
+  const Vector3 pos = transform().position();
+  if (!ChaseAir) {
+    speed = cfg.moveStructs.speed;
+    FactoryMgr* factory = ShipContext::Factory();
+    if (!factory) return;
+    const Vector3 forward = transform().forward();
+    for (const engine::Ref<SkyhullBase>& ref : factory->skyhullPoolList) {
+      SkyhullBase* other = ref.Get();
+      if (!other || other == this || !other->gameObject().activeInHierarchy()) continue;
+      disanceVec = other->transform().position() - pos;
+      const float d = disanceVec.magnitude();
+      if (d <= kChaseMinDistance || d >= kChaseMaxDistance) continue;
+      disanceAngle = Vector3::SignedAngle(forward, disanceVec, Vector3::up());
+      if (disanceAngle >= -kChaseHalfAngle && disanceAngle <= kChaseHalfAngle) {
+        ChaseAir = &other->transform();
+        break;
+      }
+    }
+    return;
+  }
+  engine::Transform* chased = ChaseAir.Get();
+  const float d = Vector3::Distance(chased->position(), pos);
+  if (chased->gameObject().activeInHierarchy() && d > kChaseMinDistance && d < kChaseMaxDistance) {
+    speed = engine::Mathf::Lerp(speed, cfg.moveStructs.chaseSpeed, kChaseLerp);
+  } else {
+    ChaseAir = nullptr;
+  }
+}
+
+void SkyhullBase::GrowShooterCollider() {
+  engine::Collider* zone = shooterCollider.Get();
+  SkyhullConfig* sc = ShipContext::Skyhull();
+  if (!zone || !sc) return;
+  const float steps = static_cast<float>(childAirPlaneCount() / 10);
+  zone->transform().localScale(shootterColliderScale + Vector3(0, 0, 1) * (sc->ShooterColliderZGrowSpeed * steps));
+}
+
+// --- Score and fleet -------------------------------------------------------------------------
+
+void SkyhullBase::Score(int32_t value) {
+  score = value;
+  EventDispatch::Dispatch<std::any>(EventConst::UpdateUIRank, std::any(int32_t{0}));
+}
+
+void SkyhullBase::SetScore() {
+  Score(childAirPlaneCount());
+  // Up to ten children the base interval holds; beyond, it shrinks as 3.3 / score. Score 0
+  // would divide by zero: the base interval applies, as the infinite quotient would give.
+  const float tenth = static_cast<float>(score) * 0.1f;
+  shootDymCD = tenth > 0.0f ? std::min(shootCD, shootCD / tenth) : shootCD;
+  if (SkyhullConfig* sc = ShipContext::Skyhull()) {
+    if (engine::SphereCollider* eat = FoodCollider.Get())
+      eat->radius(sc->FoodColliderOrginRadius + sc->FoodColliderGrowSpeed * static_cast<float>(score));
+  }
+  forwardDistance = std::min(0.0f, static_cast<float>(score) * 0.01f - 1.0f);
+}
+
+void SkyhullBase::SpwnAirChilds(int32_t OrginCreatChildNum) {
+  for (int32_t i = 0; i < OrginCreatChildNum; ++i) AddSkyhullChild();
+}
+
+void SkyhullBase::AddSkyhullChild() {
+  const size_t count = skyhullChildrenList.size();
+  if (count >= trianglePointList.size()) return;
+  if (ShootedStatus() == ::ShootedStatus::Deading) {
+    UserConfig* user = ShipContext::User();
+    if (!user || !user->isPlayerReLiveDebug) return;
+    ShootedStatus(::ShootedStatus::Alive);
+  }
+  FactoryMgr* factory = ShipContext::Factory();
+  SkyhullConfig* sc = ShipContext::Skyhull();
+  if (!factory || !sc) {
+    engine::Log::Warning("SkyhullBase: no match factory or ship table; no child plane added");
+    return;
+  }
+  SkyhullChild* child = factory->SkyhullChildFactory.SpawnObject(sc->ChildPath, true);
+  if (!child) return;
+  if (childTransforms_.size() != skyhullChildrenList.size()) RefreshChildTransforms();
+  skyhullChildrenList.emplace_back(child);
+  childTransforms_.push_back(&child->transform());
+  engine::Transform& tf = transform();
+  child->transform().SetPositionAndRotation(orginChild + tf.TransformPoint(trianglePointList[count]), tf.rotation());
+  child->Init(this, material, MaterialIndex(), SkinIndex());
+  // A host's zone has nothing to do with its own planes: keep those pairs out of the contacts.
+  engine::Collider* body = child->BodyCollider();
+  if (body && shooterCollider) {
+    engine::Engine::Get().physics().IgnoreCollision(*body, *shooterCollider, true);
+    child->ignoredSearchlight = shooterCollider;
+  }
+  SetScore();
+  if (engine::Transform* holder = ModelHolder()) {
+    // One pulse at a time: a burst of children restarts it rather than stacking sequences.
+    engine::Engine::Get().tweens().Kill(holder->id());
+    TweenManager::PlayBreatheAnim(holder, 1.0f, 0.9f, 0.1f, false);
+  }
+}
+
+void SkyhullBase::RemoveSkyhullChild(SkyhullChild* child) {
+  if (!child) return;
+  // Newest children are shot first, so the plane is usually near the end.
+  for (size_t i = skyhullChildrenList.size(); i-- > 0;) {
+    if (skyhullChildrenList[i].id() != child->id()) continue;
+    skyhullChildrenList.erase(skyhullChildrenList.begin() + static_cast<std::ptrdiff_t>(i));
+    if (childTransforms_.size() == skyhullChildrenList.size() + 1)
+      childTransforms_.erase(childTransforms_.begin() + static_cast<std::ptrdiff_t>(i));
+    break;
+  }
+  engine::Collider* body = child->BodyCollider();
+  if (body && child->ignoredSearchlight)
+    engine::Engine::Get().physics().IgnoreCollision(*body, *child->ignoredSearchlight, false);
+  child->ignoredSearchlight = nullptr;
+  SetScore();
+}
+
+float SkyhullBase::GetChildRadius() const {
+  const size_t n = skyhullChildrenList.size();
+  if (n == 0 || n > trianglePointList.size()) return 0.0f;
+  return trianglePointList[n - 1].magnitude();
+}
+
+float SkyhullBase::radius() const {
+  MainConfig* mc = ShipContext::Main();
+  return mc ? mc->currentRadius : 0.0f;
+}
+
+// --- Appearance ------------------------------------------------------------------------------
+
+void SkyhullBase::SetSkin(int32_t skinIndex) {
+  SkyhullConfig* sc = ShipContext::Skyhull();
+  const SkyhullConfigStruct* row = sc ? sc->GetRow(skinIndex) : nullptr;
+  if (!row) return;
+  cfg = *row;
+  SkinIndex(skinIndex);
+  if (SkinBase* old = skinBase.Get()) old->Recycle();
+  skinBase = nullptr;
+  if (ShadowBase* old = shadowBase.Get()) old->Recycle();
+  shadowBase = nullptr;
+  FactoryMgr* factory = ShipContext::Factory();
+  if (!factory) return;
+  shadowBase = factory->CreatShadow(cfg.shadowPath, &transform());
+  SkinBase* model = factory->SkinResFactory.SpawnObject(cfg.skinPath, true);
+  engine::Transform* holder = ModelHolder();
+  if (!model || !holder) return;
+  engine::Transform& mt = model->transform();
+  mt.SetParent(holder, false);
+  mt.localPosition(Vector3::zero());
+  mt.localScale(Vector3::one());
+  mt.localRotation(Quaternion::identity());
+  skinBase = model;
+}
+
+void SkyhullBase::SetSkinMaterials(int32_t skinIndex, int32_t colorIndex) {
+  SetSkin(skinIndex);
+  SetSkinColor(colorIndex);
+}
+
+void SkyhullBase::SetSkinColor(int32_t colorIndex) {
+  MaterialIndex(colorIndex);
+  if (SkyhullConfig* sc = ShipContext::Skyhull()) material = sc->GetMaterial(SkinIndex(), colorIndex);
+  if (SkinBase* model = skinBase.Get()) model->SetMaterial(material);
+  if (MainConfig* mc = ShipContext::Main()) uIColor = mc->GetUIColor(colorIndex);
+}
+
+void SkyhullBase::SetChampion(bool isChampionIcon) {
+  if (isChampion() == isChampionIcon) return;
+  isChampion(isChampionIcon);
+  if (!isChampionIcon) return;
+  GameMain* main = GameMain::Ins();
+  GameLogic* logic = main ? main->GameLogic.Get() : nullptr;
+  engine::SceneObject* crown = logic ? logic->CrownObj.Get() : nullptr;
+  if (!crown) return;
+  crown->transform().SetParent(&transform(), true);
+  crown->transform().localPosition(Vector3(0.0f, 0.4f, 0.0f));
+}
+
+void SkyhullBase::LateUpdate() {
+  NameLabel* label = texNickName.Get();
+  // The match's main camera by name: Camera::main() would walk the whole scene per ship.
+  engine::Camera* cam = label ? ShipContext::MainCamera() : nullptr;
+  if (cam) label->transform().rotation(cam->transform().rotation());
+}
+
+void SkyhullBase::CloseAllComponet() {
+  if (SkinBase* model = skinBase.Get()) model->Recycle();
+  skinBase = nullptr;
+  // The world is about to destroy this ship and its fleet. Lifting the fleet's ignored pairs
+  // now, one look-up each, spares the physics world a sweep of its whole ignore list for
+  // every plane it destroys.
+  engine::Engine& e = engine::Engine::Get();
+  for (const engine::Ref<SkyhullChild>& ref : skyhullChildrenList) {
+    SkyhullChild* child = ref.Get();
+    engine::Collider* body = child ? child->BodyCollider() : nullptr;
+    if (body && child->ignoredSearchlight) e.physics().IgnoreCollision(*body, *child->ignoredSearchlight, false);
+    if (child) child->ignoredSearchlight = nullptr;
+  }
+}
