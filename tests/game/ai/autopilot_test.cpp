@@ -65,6 +65,9 @@ class AutopilotTest : public BotArena {
     if (HasFatalFailure()) return;
     Place(*player(), Vector3(0, 0, 0), 0);
     player()->status = SkyhullStatus::Alive;
+    // It steers but stays put, so the headings to the staged points stay exact.
+    player()->cfg.moveStructs.speed = 0;
+    player()->cfg.moveStructs.chaseSpeed = 0;
     pilot = scene().CreateObject("Autopilot")->AddComponent<Autopilot>();
   }
   Autopilot* pilot = nullptr;

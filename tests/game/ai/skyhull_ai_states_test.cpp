@@ -18,11 +18,15 @@ namespace {
 
 using State = SkyhullAIState;
 
-class SkyhullAIStates : public BotArena {};
+class SkyhullAIIdleTest : public BotArena {};
+class SkyhullAIFindFoodTest : public BotArena {};
+class SkyhullAIAttackTest : public BotArena {};
+class SkyhullAIRunAwayTest : public BotArena {};
+class SkyhullAIStateBaseTest : public BotArena {};
 
 // --- Idle --------------------------------------------------------------------------------
 
-TEST_F(SkyhullAIStates, IdleStartsAttackAtFirstScanAfterDelay) {
+TEST_F(SkyhullAIIdleTest, StartsAttackAtFirstScanAfterDelay) {
   row.GotoAttackDelayTime = 3.0f;
   SkyhullAI* bot = SpawnBot(Vector3(0, 0, 0), 0);
   Place(*player(), Vector3(0, 0, 5), 0);  // beside it from the first step, straight ahead
@@ -37,7 +41,7 @@ TEST_F(SkyhullAIStates, IdleStartsAttackAtFirstScanAfterDelay) {
   EXPECT_EQ(bot->TargetTrans.Get(), &player()->transform());
 }
 
-TEST_F(SkyhullAIStates, IdleAttackDecisionFollowsBearingWindow) {
+TEST_F(SkyhullAIIdleTest, AttackDecisionFollowsBearingWindow) {
   struct Case {
     Vector3 enemyAt;
     State expected;
@@ -59,7 +63,7 @@ TEST_F(SkyhullAIStates, IdleAttackDecisionFollowsBearingWindow) {
   }
 }
 
-TEST_F(SkyhullAIStates, IdleSmallFleetWithFoodGoesEatingInTheStepItStartsAnAttack) {
+TEST_F(SkyhullAIIdleTest, SmallFleetWithFoodGoesEatingInTheStepItStartsAnAttack) {
   row.EatFoodChildCount = 4;
   SkyhullAI* bot = SpawnBot(Vector3(0, 0, 0), 0, 4);
   Place(*player(), Vector3(0, 0, 5), 180);
@@ -72,7 +76,7 @@ TEST_F(SkyhullAIStates, IdleSmallFleetWithFoodGoesEatingInTheStepItStartsAnAttac
   EXPECT_EQ(bot->AIState(), State::EatFood);
 }
 
-TEST_F(SkyhullAIStates, IdleNeverAttacksAnAttackingBotOrADestroyedHost) {
+TEST_F(SkyhullAIIdleTest, NeverAttacksAnAttackingBotOrADestroyedHost) {
   SkyhullAI* bot = SpawnBot(Vector3(0, 0, 0), 0);
   SkyhullAI* other = SpawnBot(Vector3(0, 0, 5), 0);
   StartFrame();
@@ -86,7 +90,7 @@ TEST_F(SkyhullAIStates, IdleNeverAttacksAnAttackingBotOrADestroyedHost) {
   EXPECT_EQ(bot->AIState(), State::Idle);
 }
 
-TEST_F(SkyhullAIStates, IdlePicksNewWanderPointWhenArenaShrinksPastIt) {
+TEST_F(SkyhullAIIdleTest, PicksNewWanderPointWhenArenaShrinksPastIt) {
   SkyhullAI* bot = SpawnBot(Vector3(0, 0, 0), 0);
   StartFrame();
   auto* idle = StateOf<SkyhullAIIdle>(*bot, State::Idle);
@@ -97,7 +101,7 @@ TEST_F(SkyhullAIStates, IdlePicksNewWanderPointWhenArenaShrinksPastIt) {
   EXPECT_EQ(bot->botTurn()->target, idle->target);
 }
 
-TEST_F(SkyhullAIStates, IdlePicksNewWanderPointOnArrival) {
+TEST_F(SkyhullAIIdleTest, PicksNewWanderPointOnArrival) {
   SkyhullAI* bot = SpawnBot(Vector3(3, 0, 3), 0);
   StartFrame();
   auto* idle = StateOf<SkyhullAIIdle>(*bot, State::Idle);
@@ -108,14 +112,14 @@ TEST_F(SkyhullAIStates, IdlePicksNewWanderPointOnArrival) {
 
 // --- EatFood -----------------------------------------------------------------------------
 
-TEST_F(SkyhullAIStates, EatFoodWithoutFoodEndsInIdleWithinTheSwitch) {
+TEST_F(SkyhullAIFindFoodTest, WithoutFoodEndsInIdleWithinTheSwitch) {
   SkyhullAI* bot = SpawnBot(Vector3(0, 0, 0), 0);
   StartFrame();
   bot->stateMachine->GoState(State::EatFood);
   EXPECT_EQ(bot->AIState(), State::Idle);
 }
 
-TEST_F(SkyhullAIStates, EatFoodTakesOnlyFreePieces) {
+TEST_F(SkyhullAIFindFoodTest, TakesOnlyFreePieces) {
   SkyhullAI* bot = SpawnBot(Vector3(0, 0, 0), 0);
   StartFrame();
   FoodBase* food = PlaceFood(Vector3(20, 0.3f, 0));
@@ -134,7 +138,7 @@ TEST_F(SkyhullAIStates, EatFoodTakesOnlyFreePieces) {
   EXPECT_EQ(bot->botTurn()->target, food->transform().position());
 }
 
-TEST_F(SkyhullAIStates, EatFoodMovesOnToFirstFreePieceWithinReach) {
+TEST_F(SkyhullAIFindFoodTest, MovesOnToFirstFreePieceWithinReach) {
   SkyhullAI* bot = SpawnBot(Vector3(0, 0, 0), 0);
   StartFrame();
   FoodBase* first = PlaceFood(Vector3(3, 0.3f, 0));
@@ -158,7 +162,7 @@ TEST_F(SkyhullAIStates, EatFoodMovesOnToFirstFreePieceWithinReach) {
 
 // --- Attack ------------------------------------------------------------------------------
 
-TEST_F(SkyhullAIStates, AttackFallsBackWhileClockIsAtMostCanGotoAttackTime) {
+TEST_F(SkyhullAIAttackTest, FallsBackWhileClockIsAtMostCanGotoAttackTime) {
   struct Case {
     int32_t clock;
     State expected;
@@ -177,7 +181,7 @@ TEST_F(SkyhullAIStates, AttackFallsBackWhileClockIsAtMostCanGotoAttackTime) {
   }
 }
 
-TEST_F(SkyhullAIStates, AttackEndsOnSmallFleetGoneTargetOrLongestChase) {
+TEST_F(SkyhullAIAttackTest, EndsOnSmallFleetGoneTargetOrLongestChase) {
   SkyhullAI* bot = SpawnBot(Vector3(0, 0, 0), 0, 4);
   Place(*player(), Vector3(0, 0, 5), 180);
   StartFrame();
@@ -210,7 +214,7 @@ TEST_F(SkyhullAIStates, AttackEndsOnSmallFleetGoneTargetOrLongestChase) {
   EXPECT_EQ(bot->TargetTrans.Get(), nullptr);
 }
 
-TEST_F(SkyhullAIStates, AttackGivesUpTargetOutsideWindowOnlyAfterRunAwayDelay) {
+TEST_F(SkyhullAIAttackTest, GivesUpTargetOutsideWindowOnlyAfterRunAwayDelay) {
   row.RunAwayDelayTimer = 0.5f;
   SkyhullAI* bot = SpawnBot(Vector3(0, 0, 0), 0);
   Place(*player(), Vector3(0, 0, -5), 0);  // behind: far outside [-60, 60]
@@ -230,7 +234,7 @@ TEST_F(SkyhullAIStates, AttackGivesUpTargetOutsideWindowOnlyAfterRunAwayDelay) {
   EXPECT_NEAR(std::fabs(attack->disanceAngle), 180.0f, 0.01f);
 }
 
-TEST_F(SkyhullAIStates, AttackWithTwoEnemiesCloseFleesStraightBack) {
+TEST_F(SkyhullAIAttackTest, WithTwoEnemiesCloseFleesStraightBack) {
   SkyhullAI* bot = SpawnBot(Vector3(10, 0, 0), 90);  // facing +x
   SkyhullAI* second = SpawnBot(Vector3(10, 0, 4), 0);
   Place(*player(), Vector3(14, 0, 0), 90);
@@ -251,7 +255,7 @@ TEST_F(SkyhullAIStates, AttackWithTwoEnemiesCloseFleesStraightBack) {
   (void)second;
 }
 
-TEST_F(SkyhullAIStates, AttackDoesNotFleeFromADestroyedHost) {
+TEST_F(SkyhullAIAttackTest, DoesNotFleeFromADestroyedHost) {
   SkyhullAI* bot = SpawnBot(Vector3(10, 0, 0), 90);
   SkyhullAI* wreck = SpawnBot(Vector3(10, 0, 4), 0);
   Place(*player(), Vector3(14, 0, 0), 90);
@@ -265,7 +269,7 @@ TEST_F(SkyhullAIStates, AttackDoesNotFleeFromADestroyedHost) {
 
 // --- RunAway -----------------------------------------------------------------------------
 
-TEST_F(SkyhullAIStates, RunAwayGoesEatingOnReachingFleePoint) {
+TEST_F(SkyhullAIRunAwayTest, GoesEatingOnReachingFleePoint) {
   SkyhullAI* bot = SpawnBot(Vector3(10, 0, 0), 90);
   StartFrame();
   PlaceFood(Vector3(-30, 0.3f, 30));
@@ -278,7 +282,7 @@ TEST_F(SkyhullAIStates, RunAwayGoesEatingOnReachingFleePoint) {
   EXPECT_EQ(bot->AIState(), State::EatFood);
 }
 
-TEST_F(SkyhullAIStates, RunAwayFleePointOutsideShrunkArenaIsReplaced) {
+TEST_F(SkyhullAIRunAwayTest, FleePointOutsideShrunkArenaIsReplaced) {
   SkyhullAI* bot = SpawnBot(Vector3(10, 0, 0), 90);
   StartFrame();
   bot->stateMachine->GoState(State::RunAway);
@@ -290,7 +294,7 @@ TEST_F(SkyhullAIStates, RunAwayFleePointOutsideShrunkArenaIsReplaced) {
 
 // --- Neighbour scan ----------------------------------------------------------------------
 
-TEST_F(SkyhullAIStates, ScanKeepsEnemiesInOrderOfEntryAndWaitsBetweenScans) {
+TEST_F(SkyhullAIStateBaseTest, ScanKeepsEnemiesInOrderOfEntryAndWaitsBetweenScans) {
   SkyhullAI* bot = SpawnBot(Vector3(0, 0, 0), 0);
   SkyhullAI* a = SpawnBot(Vector3(-20, 0, 0), 0);
   SkyhullAI* b = SpawnBot(Vector3(0, 0, -3), 0);  // behind: in the list, never attacked
@@ -316,15 +320,6 @@ TEST_F(SkyhullAIStates, ScanKeepsEnemiesInOrderOfEntryAndWaitsBetweenScans) {
   idle->timer = -1.0f;
   idle->UpdateOtherSkyhull();
   EXPECT_EQ(ids(), std::vector<engine::ObjectId>{a->id()});
-}
-
-TEST_F(SkyhullAIStates, CloseFleetReportFromShipCoreReturnsToIdle) {
-  SkyhullAI* bot = SpawnBot(Vector3(0, 0, 0), 0);
-  StartFrame();
-  bot->TargetTrans = &player()->transform();
-  bot->stateMachine->GoState(State::Attack);
-  bot->OnCirclePercentageReturn();
-  EXPECT_EQ(bot->AIState(), State::Idle);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SkyhullAI: the bot's first frame, difficulty row, status events, destruction and teardown.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/physics/collider.h"
@@ -9,6 +10,7 @@
 #include "framework/event/event_dispatch.h"
 #include "game/ai/bot_arena.h"
 #include "game/ai/skyhull_ai_idle.h"
+#include "game/flow/game_logic.h"
 #include "game/ships/name_label.h"
 #include "progression/user_config.h"
 
@@ -156,6 +158,27 @@ TEST_F(SkyhullAITest, WithoutRadarMakerABotHasNoMarker) {
   EXPECT_EQ(bot->skyhullRadar, nullptr);
   engine.RunFrames(3);  // late steps run without one
   EXPECT_EQ(bot->status, SkyhullStatus::Alive);
+}
+
+TEST_F(SkyhullAITest, CloseFleetReportFromShipCoreReturnsToIdle) {
+  SkyhullAI* bot = SpawnBot(Vector3(0, 0, 0), 0);
+  StartFrame();
+  bot->TargetTrans = &player()->transform();
+  bot->stateMachine->GoState(SkyhullAIState::Attack);
+  bot->OnCirclePercentageReturn();
+  EXPECT_EQ(bot->AIState(), SkyhullAIState::Idle);
+}
+
+TEST_F(SkyhullAITest, SpawnedBotsTakeTheirLevelRowInSpawnOrder) {
+  tables.UserCfg->Level(0);
+  tables.SkyhullAICfg->AiLevelIndexStructs[0].AiLevelIndex = {2, 0, 1, 1, 1, 1, 1, 1, 1};
+  main->GameLogic->CreatBots();
+  std::vector<int32_t> rows;
+  for (const auto& ref : factory()->skyhullPoolList)
+    if (auto* bot = dynamic_cast<SkyhullAI*>(ref.Get())) rows.push_back(bot->AILevelIndex);
+  EXPECT_EQ(rows, (std::vector<int32_t>{2, 0, 1, 1, 1, 1, 1, 1, 1}));
+  auto* first = dynamic_cast<SkyhullAI*>(factory()->skyhullPoolList[1].Get());
+  EXPECT_EQ(first->AICfg, &tables.SkyhullAICfg->SkyhullAIConfigStructs[2]);
 }
 
 }  // namespace
