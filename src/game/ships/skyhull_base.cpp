@@ -25,6 +25,7 @@
 #include "game/flow/main_config.h"
 #include "game/flow/shadow_base.h"
 #include "game/flow/skin_base.h"
+#include "game/ships/fleet_math.h"
 #include "game/ships/name_label.h"
 #include "game/ships/ship_context.h"
 #include "game/ships/skyhull_child.h"
@@ -49,17 +50,6 @@ constexpr float kChildTurnDegrees = 10.0f;
 constexpr float kRingStep = 0.1f;
 constexpr float kRingLimit = 8.0f;
 constexpr int32_t kWedgeRows = 39;
-
-const float kCosHalfChildTurn = std::cos(kChildTurnDegrees * 0.5f * engine::Mathf::Deg2Rad);
-
-// Quaternion::RotateTowards for unit rotations, cheaper: the fleet turns every plane every
-// step, and most are already within the step of their heading, which is then taken as is.
-Quaternion TurnTowards(Quaternion from, Quaternion to, float maxDegrees) {
-  const float d = std::fabs(Quaternion::Dot(from, to));
-  if (d >= kCosHalfChildTurn) return to;
-  const float angle = 2.0f * std::acos(std::min(d, 1.0f)) * engine::Mathf::Rad2Deg;
-  return Quaternion::SlerpUnclamped(from, to, maxDegrees / angle);
-}
 
 }  // namespace
 
@@ -157,7 +147,8 @@ void SkyhullBase::FixedUpdate() {
 
 void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
   if (skyhullChildrenList.empty()) return;
-  if (childTransforms_.size() != skyhullChildrenList.size()) RefreshChildTransforms();
+  if (childTransforms_.size() != skyhullChildrenList.size() || childAtRoot_.size() != childTransforms_.size())
+    RefreshChildTransforms();
   const engine::Transform& tf = transform();
   // One frame for the whole fleet: the host's pose does not change while its children move.
   const engine::Matrix4x4 toWorld = tf.localToWorldMatrix();
@@ -167,9 +158,12 @@ void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
   const Vector3 sway = right * (std::cos(time) * densityFatorX);
   const Vector3 still = orgin + up * (std::sin(time) * densityFatorY) + sway;
   const float follow = dt * childSpeed;
+  const float cosHalfTurn = FleetMath::CosHalfAngle(kChildTurnDegrees);
   const size_t n = std::min(skyhullChildrenList.size(), trianglePointList.size());
 
   for (size_t i = 0; i < n; ++i) {
+    // The planes' transforms lie apart in memory: ask for the ones a few steps ahead early.
+    if (i + 8 < n) __builtin_prefetch(childTransforms_[i + 8]);
     // A live child's transform lives as long as it does: the Ref says whether it still does.
     if (!skyhullChildrenList[i]) continue;
     engine::Transform& ct = *childTransforms_[i];
@@ -180,18 +174,28 @@ void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
       orginChild = still;
     }
     const Vector3 target = orginChild + toWorld.MultiplyPoint3x4(trianglePointList[i]);
-    const Vector3 from = ct.position();
+    // Planes live at the scene root (the pool makes them there), where local is world; the
+    // world accessors would look the parent up four times per plane.
+    const bool atRoot = childAtRoot_[i] != 0;
+    const Vector3 from = atRoot ? ct.localPosition() : ct.position();
     childAim = Vector3::Lerp(from, target, follow);
-    childQua = Quaternion::LookRotation(childAim - from);
-    ct.SetPositionAndRotation(childAim, TurnTowards(ct.rotation(), childQua, kChildTurnDegrees));
+    childQua = FleetMath::LookRotation(childAim - from);
+    if (atRoot) {
+      ct.localPosition(childAim);
+      ct.localRotation(FleetMath::TurnTowards(ct.localRotation(), childQua, kChildTurnDegrees, cosHalfTurn));
+    } else {
+      ct.SetPositionAndRotation(childAim, FleetMath::TurnTowards(ct.rotation(), childQua, kChildTurnDegrees, cosHalfTurn));
+    }
   }
 }
 
 void SkyhullBase::RefreshChildTransforms() {
   childTransforms_.clear();
+  childAtRoot_.clear();
   for (const engine::Ref<SkyhullChild>& ref : skyhullChildrenList) {
     SkyhullChild* child = ref.Get();
     childTransforms_.push_back(child ? &child->transform() : nullptr);
+    childAtRoot_.push_back(child && !child->transform().parent() ? 1 : 0);
   }
 }
 
@@ -273,9 +277,11 @@ void SkyhullBase::AddSkyhullChild() {
   }
   SkyhullChild* child = factory->SkyhullChildFactory.SpawnObject(sc->ChildPath, true);
   if (!child) return;
-  if (childTransforms_.size() != skyhullChildrenList.size()) RefreshChildTransforms();
+  if (childTransforms_.size() != skyhullChildrenList.size() || childAtRoot_.size() != childTransforms_.size())
+    RefreshChildTransforms();
   skyhullChildrenList.emplace_back(child);
   childTransforms_.push_back(&child->transform());
+  childAtRoot_.push_back(child->transform().parent() ? 0 : 1);
   engine::Transform& tf = transform();
   child->transform().SetPositionAndRotation(orginChild + tf.TransformPoint(trianglePointList[count]), tf.rotation());
   child->Init(this, material, MaterialIndex(), SkinIndex());
@@ -299,8 +305,10 @@ void SkyhullBase::RemoveSkyhullChild(SkyhullChild* child) {
   for (size_t i = skyhullChildrenList.size(); i-- > 0;) {
     if (skyhullChildrenList[i].id() != child->id()) continue;
     skyhullChildrenList.erase(skyhullChildrenList.begin() + static_cast<std::ptrdiff_t>(i));
-    if (childTransforms_.size() == skyhullChildrenList.size() + 1)
+    if (childTransforms_.size() == skyhullChildrenList.size() + 1) {
       childTransforms_.erase(childTransforms_.begin() + static_cast<std::ptrdiff_t>(i));
+      childAtRoot_.erase(childAtRoot_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
     break;
   }
   engine::Collider* body = child->BodyCollider();

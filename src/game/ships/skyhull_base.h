@@ -151,7 +151,7 @@ class SkyhullBase : public engine::Component, public ICanBeShooted, public IShoo
   engine::Transform* ModelHolder() const;
 
  protected:
-  // Moves the fleet to its formation points (fixed step, part 3).
+  // Moves the fleet to its formation points (the middle of the fixed step).
   void UpdateFormation(bool inPlay, float time, float dt);
   void RefreshChildTransforms();
 
@@ -168,4 +168,5 @@ class SkyhullBase : public engine::Component, public ICanBeShooted, public IShoo
   // The fleet's transforms, parallel to skyhullChildrenList: the formation step reads them
   // without going through each plane's component and object.
   std::vector<engine::Transform*> childTransforms_;
+  std::vector<uint8_t> childAtRoot_;  // 1 where the plane had no parent when it joined
 };

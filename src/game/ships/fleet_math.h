@@ -1,0 +1,54 @@
+// Rotation helpers of the formation step, which turns every plane of every fleet in every
+// physics step: the same results as Quaternion::LookRotation (world up) and
+// Quaternion::RotateTowards for unit rotations, with fewer square roots and divisions.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/mathf.h"
+#include "engine/core/quaternion.h"
+#include "engine/core/vector.h"
+
+namespace FleetMath {
+
+// Facing `dir` with no roll against world up: yaw about y, then pitch about x, each built as
+// the half-way rotation from +z. Identity for a zero direction, like LookRotation.
+inline engine::Quaternion LookRotation(engine::Vector3 dir) {
+  const float flat2 = dir.x * dir.x + dir.z * dir.z;
+  const float len2 = flat2 + dir.y * dir.y;
+  if (len2 == 0.0f) return engine::Quaternion::identity();
+  // Straight up or down has no heading: the general construction decides.
+  if (flat2 < 1e-10f * len2) return engine::Quaternion::LookRotation(dir);
+  const float flat = std::sqrt(flat2);
+  const float len = std::sqrt(len2);
+  const float invFlat = 1.0f / flat;
+  // Yaw: from +z to the heading (hx, 0, hz); a heading straight back is a half turn.
+  const float hx = dir.x * invFlat, hz = dir.z * invFlat;
+  float yy = hx, yw = 1.0f + hz;
+  if (yw < 1e-6f) {
+    yy = 1.0f;
+    yw = 0.0f;
+  }
+  // Pitch: from +z to (0, y, flat) / len, nose down for positive angles.
+  const float px = -dir.y / len, pw = 1.0f + flat / len;
+  // (0, yy, 0, yw) * (px, 0, 0, pw), then one normalisation for both.
+  engine::Quaternion q{yw * px, yy * pw, -yy * px, yw * pw};
+  const float inv = 1.0f / std::sqrt((yy * yy + yw * yw) * (px * px + pw * pw));
+  return {q.x * inv, q.y * inv, q.z * inv, q.w * inv};
+}
+
+// cos(maxDegrees / 2), the dot product at which two unit rotations lie maxDegrees apart.
+inline float CosHalfAngle(float maxDegrees) { return std::cos(maxDegrees * 0.5f * engine::Mathf::Deg2Rad); }
+
+// RotateTowards for unit rotations: a target within the step is taken as it is, which is
+// where most planes of a settled fleet are. `cosHalfStep` is CosHalfAngle(maxDegrees).
+inline engine::Quaternion TurnTowards(engine::Quaternion from, engine::Quaternion to, float maxDegrees,
+                                      float cosHalfStep) {
+  const float d = std::fabs(engine::Quaternion::Dot(from, to));
+  if (d >= cosHalfStep) return to;
+  const float angle = 2.0f * std::acos(std::min(d, 1.0f)) * engine::Mathf::Rad2Deg;
+  return engine::Quaternion::SlerpUnclamped(from, to, maxDegrees / angle);
+}
+
+}  // namespace FleetMath
