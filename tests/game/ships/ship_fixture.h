@@ -59,8 +59,7 @@ class ShipWorldTest : public ::testing::Test {
     ASSERT_TRUE(LoadTable(data, "UserConfig", *tables.UserCfg, &error)) << error;
     ASSERT_TRUE(LoadTable(data, "ShopSkillConfig", *tables.shopSkillCfg, &error)) << error;
     ASSERT_TRUE(LoadTable(data, "MapConfig", *tables.mapConfig, &error)) << error;
-    if (std::filesystem::exists(data + "/tables/SkyhullAIConfig.json"))
-      ASSERT_TRUE(LoadTable(data, "SkyhullAIConfig", *tables.SkyhullAICfg, &error)) << error;
+    ASSERT_TRUE(LoadTable(data, "SkyhullAIConfig", *tables.SkyhullAICfg, &error)) << error;
     engine::Assets& assets = engine.assets();
     RegisterGameTemplates(assets);
     if (!assets.Has(ShipTemplates::kAIPath)) RegisterBotTemplates(assets);
