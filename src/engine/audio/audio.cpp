@@ -149,15 +149,15 @@ std::shared_ptr<AudioClip> Audio::LoadClip(const std::string& name) {
     return std::shared_ptr<AudioClip>(new AudioClip(name, length, chunk, session_));
   }
   // Silent: only the length is needed, and SDL reads WAV without a device.
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* buffer = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes)) {
+  if (!SDL_LoadWAV(path.c_str(), &wav, &buffer, &bytes)) {
     WarnOnce(name, "Audio: clip \"" + name + "\" does not decode: " + SDL_GetError());
     return nullptr;
   }
   SDL_FreeWAV(buffer);
-  const float length = BytesToSeconds(bytes, spec.freq, spec.format, spec.channels);
+  const float length = BytesToSeconds(bytes, wav.freq, wav.format, wav.channels);
   return std::shared_ptr<AudioClip>(new AudioClip(name, length, nullptr, session_));
 }
 
