@@ -75,6 +75,7 @@ void GameMain::Start() { SwitchToGameStatus(Status::Hall); }
 
 void GameMain::Update() {
   // The message channel is pumped here once it exists.
+  if (ICMgr) ICMgr->Update();
   screens_->Update();
 }
 
