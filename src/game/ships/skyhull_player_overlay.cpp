@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "game/ships/ship_context.h"

@@ -1,0 +1,116 @@
+// Dear ImGui context, shared CJK font atlas and the headless frame.
+#include "engine/debuggui/imgui_overlay.h"
+
+#include <imgui.h>
+
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/debuggui/debug_overlay.h"
+#include "engine/platform/log.h"
+#include "engine/ui/font.h"
+
+namespace engine {
+namespace {
+
+ImGuiOverlay* g_current = nullptr;
+
+// Built once: baking the common CJK range takes a noticeable moment, and every test engine
+// would pay it again.
+ImFontAtlas* SharedAtlas() {
+  static std::unique_ptr<ImFontAtlas> atlas = [] {
+    auto a = std::make_unique<ImFontAtlas>();
+    std::string path;
+    int face = 0;
+    if (Font::FindSystemFont("sans-serif:lang=zh-cn", path, face)) {
+      ImFontConfig cfg;
+      cfg.FontNo = face;
+      if (!a->AddFontFromFileTTF(path.c_str(), 18.0f, &cfg, a->GetGlyphRangesChineseSimplifiedCommon())) {
+        Log::Warning("overlay: cannot load font " + path + "; using the built-in font");
+      }
+    } else {
+      Log::Warning("overlay: no CJK system font found; using the built-in font");
+    }
+    if (a->Fonts.empty()) a->AddFontDefault();
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    a->GetTexDataAsRGBA32(&pixels, &w, &h);
+    return a;
+  }();
+  return atlas.get();
+}
+
+}  // namespace
+
+ImGuiOverlay::ImGuiOverlay(DebugOverlay& overlay, float width, float height)
+    : overlay_(overlay), width_(width), height_(height) {
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  context_ = ImGui::CreateContext(SharedAtlas());
+  ImGui::SetCurrentContext(context_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // no imgui.ini beside the binary
+  io.LogFilename = nullptr;
+  ImGui::StyleColorsDark();
+  if (previous) ImGui::SetCurrentContext(previous);
+  g_current = this;
+  overlay_.AttachBackend({[this] { BeginFrame(); }, [this] { EndFrame(); }});
+}
+
+ImGuiOverlay::~ImGuiOverlay() {
+  overlay_.DetachBackend();
+  if (g_current == this) g_current = nullptr;
+  ImGui::DestroyContext(context_);
+}
+
+ImGuiOverlay* ImGuiOverlay::Current() { return g_current; }
+
+void ImGuiOverlay::DisplaySize(float width, float height) {
+  width_ = width;
+  height_ = height;
+}
+
+void ImGuiOverlay::Pointer(float x, float y, bool down) {
+  pointerX_ = x;
+  pointerY_ = y;
+  pointerDown_ = down;
+}
+
+void ImGuiOverlay::NoteItem(const std::string& key) {
+  if (!g_current || ImGui::GetCurrentContext() != g_current->context_) return;
+  const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+  g_current->building_[key] = {a.x, a.y, b.x, b.y};
+}
+
+bool ImGuiOverlay::FindItem(const std::string& key, float& centreX, float& centreY) const {
+  auto it = items_.find(key);
+  if (it == items_.end()) return false;
+  centreX = (it->second.minX + it->second.maxX) / 2.0f;
+  centreY = (it->second.minY + it->second.maxY) / 2.0f;
+  return true;
+}
+
+void ImGuiOverlay::BeginFrame() {
+  ImGui::SetCurrentContext(context_);
+  building_.clear();
+  if (hooks_.newFrame) {
+    hooks_.newFrame();
+  } else {
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(width_, height_);
+    Engine* engine = Engine::TryGet();
+    const float dt = engine ? engine->clock().unscaledDeltaTime() : 0.0f;
+    io.DeltaTime = dt > 0.0f ? dt : 1.0f / 60.0f;
+    io.MousePos = ImVec2(pointerX_, pointerY_);
+    io.MouseDown[0] = pointerDown_;
+  }
+  ImGui::NewFrame();
+}
+
+void ImGuiOverlay::EndFrame() {
+  ImGui::Render();
+  if (hooks_.render) hooks_.render(ImGui::GetDrawData());
+  items_.swap(building_);
+  ++frames_;
+}
+
+}  // namespace engine
