@@ -1,8 +1,15 @@
 // ICMgr: fan-out by mask and the application's pause, resume and quit.
 #include "analytics/ic_mgr.h"
 
+#include <optional>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
+#include "analytics/config_fields.h"
+#include "analytics/ic_back_end_registry.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/resource_folder.h"
 #include "engine/core/engine.h"
 #include "engine/platform/app_events.h"
 #include "engine/platform/log.h"
@@ -31,7 +38,72 @@ void ICMgr::ForEach(F&& call) {
 
 ICMgr::ICMgr() { ListenToApplication(); }
 
-ICMgr::~ICMgr() { StopListening(); }
+std::unique_ptr<ICMgr> ICMgr::CreateFromResources() {
+  auto mgr = std::make_unique<ICMgr>();
+  engine::Engine* run = engine::Engine::TryGet();
+  if (run == nullptr) {
+    engine::Log::Warning("ICMgr: no engine runs, so no analytics back-end was created");
+    return mgr;
+  }
+  engine::ResourceFolder folder(run->assets().resourcesDir());
+  mgr->Init(folder, ICBackEndRegistry::GameBackEnds());
+  return mgr;
+}
+
+void ICMgr::Init(engine::ResourceFolder& folder, const ICBackEndRegistry& registry) {
+  ICBases.clear();
+  configs_.clear();
+  for (const std::string& name : folder.List(kConfigFolder)) {
+    const std::string path = std::string(kConfigFolder) + "/" + name;
+    // A missing or unreadable file has been reported by the folder.
+    if (std::optional<std::string> text = folder.LoadText(path)) LoadBackEnd(path, *text, registry);
+  }
+}
+
+bool ICMgr::LoadBackEnd(const std::string& name, const std::string& text, const ICBackEndRegistry& registry) {
+  auto skip = [&name](const std::string& why) {
+    engine::Log::Warning("ICMgr: configuration asset \"" + name + "\" skipped: " + why);
+    return false;
+  };
+  nlohmann::json asset;
+  try {
+    asset = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    return skip(std::string("not valid JSON (") + e.what() + ")");
+  }
+  if (!asset.is_object()) return skip("not a JSON object");
+
+  std::string error;
+  bool isEnabled = false;
+  if (!config_fields::Read(asset, "isEnabled", isEnabled, error)) return skip(error);
+  // A disabled service may name a class this build lacks: that is no fault.
+  if (!isEnabled) {
+    engine::Log::Debug("ICMgr: configuration asset \"" + name + "\" is disabled");
+    return true;
+  }
+  std::string className;
+  if (!config_fields::Read(asset, "IcMgrPath", className, error)) return skip(error);
+  if (className.empty()) return skip("it names no back-end class (\"IcMgrPath\")");
+  const ICBackEndRegistry::Entry* entry = registry.Find(className);
+  if (entry == nullptr) return skip("no back-end class is named \"" + className + "\"");
+
+  std::unique_ptr<ICConfigBase> config = entry->readConfig(asset, error);
+  if (config == nullptr) return skip(error.empty() ? std::string("its fields could not be read") : error);
+  config->isEnabled = true;
+  std::unique_ptr<ICMgrBase> backEnd = entry->create();
+  if (backEnd == nullptr) return skip("the class \"" + className + "\" made no back-end");
+
+  ICMgrBase* added = AddBackEnd(std::move(backEnd));
+  configs_.push_back(std::move(config));
+  added->Init(*configs_.back());
+  return true;
+}
+
+ICMgr::~ICMgr() {
+  StopListening();
+  // The back-ends go before the configurations they were given.
+  ICBases.clear();
+}
 
 void ICMgr::ListenToApplication() {
   engine::Engine* run = engine::Engine::TryGet();
