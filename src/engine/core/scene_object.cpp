@@ -3,6 +3,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/physics/collider.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -22,7 +23,11 @@ void SceneObject::layer(int32_t value) {
                  std::to_string(layer_));
     return;
   }
+  if (layer_ == value) return;
   layer_ = value;
+  // The physics world keeps each collider's layer beside its other settings.
+  for (const auto& c : components_)
+    if (auto* collider = dynamic_cast<Collider*>(c.get())) collider->Changed();
 }
 
 void SceneObject::SetActive(bool active) {

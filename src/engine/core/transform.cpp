@@ -12,9 +12,24 @@ float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 Vector3 SafeDiv(Vector3 a, Vector3 b) { return {SafeDiv(a.x, b.x), SafeDiv(a.y, b.y), SafeDiv(a.z, b.z)}; }
 }  // namespace
 
-Transform* Transform::parent() const {
+void Transform::LearnParent() const {
   SceneObject* p = gameObject().parent();
-  return p ? &p->transform() : nullptr;
+  parent_ = p ? &p->transform() : nullptr;
+  parentKnown_ = true;
+}
+
+void Transform::MarkDescendantsStale() {
+  const SceneObject& self = gameObject();
+  for (size_t i = 0, n = self.childCount(); i < n; ++i) {
+    Transform& c = self.child(i)->transform();
+    c.fresh_ = 0;
+    if (!c.subtreeStale_) c.MarkDescendantsStale();
+  }
+  subtreeStale_ = true;
+}
+
+void Transform::NoteFreshBelow() const {
+  for (Transform* p = parent(); p; p = p->parent()) p->subtreeStale_ = false;
 }
 
 // Each level applies scale, then rotation, then translation; walking the chain is exact for
@@ -43,30 +58,39 @@ Vector3 Transform::InverseTransformVector(Vector3 v) const {
   return SafeDiv(Quaternion::Inverse(localRotation_) * local, localScale_);
 }
 
-Vector3 Transform::position() const {
-  Transform* par = parent();
-  return par ? par->TransformPoint(localPosition_) : localPosition_;
+// The cached values are the very results of the walks they replace: the position is the
+// parent's TransformPoint of the local one (not a product of cached frames, which would round
+// differently), rotation and scale are the parent's cached ones times the local ones.
+Vector3 Transform::CachedPosition() const {
+  if (!(fresh_ & kPosition)) {
+    worldPosition_ = parent()->TransformPoint(localPosition_);
+    fresh_ |= kPosition;
+    NoteFreshBelow();
+  }
+  return worldPosition_;
 }
 
-void Transform::position(Vector3 p) {
-  Transform* par = parent();
-  localPosition_ = par ? par->InverseTransformPoint(p) : p;
+Quaternion Transform::CachedRotation() const {
+  if (!(fresh_ & kRotation)) {
+    worldRotation_ = parent()->rotation() * localRotation_;
+    fresh_ |= kRotation;
+    NoteFreshBelow();
+  }
+  return worldRotation_;
 }
 
-Quaternion Transform::rotation() const {
-  Transform* par = parent();
-  return par ? par->rotation() * localRotation_ : localRotation_;
+Vector3 Transform::CachedLossyScale() const {
+  if (!(fresh_ & kScale)) {
+    lossyScale_ = Vector3::Scale(parent()->lossyScale(), localScale_);
+    fresh_ |= kScale;
+    NoteFreshBelow();
+  }
+  return lossyScale_;
 }
 
-void Transform::rotation(Quaternion q) {
-  Transform* par = parent();
-  localRotation_ = (par ? Quaternion::Inverse(par->rotation()) * q : q).normalized();
-}
+void Transform::PositionUnderParent(Vector3 p) { localPosition(parent()->InverseTransformPoint(p)); }
 
-Vector3 Transform::lossyScale() const {
-  Transform* par = parent();
-  return par ? Vector3::Scale(par->lossyScale(), localScale_) : localScale_;
-}
+void Transform::RotationUnderParent(Quaternion q) { localRotation(Quaternion::Inverse(parent()->rotation()) * q); }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
   position(p);
@@ -74,9 +98,13 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
+  if (fresh_ & kMatrix) return localToWorld_;
   Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
   Transform* par = parent();
-  return par ? par->localToWorldMatrix() * local : local;
+  localToWorld_ = par ? par->localToWorldMatrix() * local : local;
+  fresh_ |= kMatrix;
+  NoteFreshBelow();
+  return localToWorld_;
 }
 
 void Transform::Translate(Vector3 delta, Space relativeTo) {
@@ -128,10 +156,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   SceneObject* parentObject = newParent ? &newParent->gameObject() : nullptr;
   size_t end = parentObject ? parentObject->childCount() : scene.rootCount();
   scene.AttachTo(scene.Detach(&self), parentObject, end);
+  parent_ = newParent;
+  parentKnown_ = true;
+  // The world values of this subtree now hang from another chain.
+  Changed();
   if (worldPositionStays) {
     position(pos);
     rotation(rot);
-    localScale_ = newParent ? SafeDiv(scale, newParent->lossyScale()) : scale;
+    localScale(newParent ? SafeDiv(scale, newParent->lossyScale()) : scale);
   }
   self.RefreshHierarchy();
 }

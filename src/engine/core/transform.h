@@ -1,7 +1,10 @@
 // Transform: position, rotation and scale relative to the parent, with world-space views,
 // the parent/child hierarchy in sibling order, and direction helpers. Left-handed, y up.
+// World values are cached: a local change marks the object and everything below it stale, and
+// the next read recomputes once, with exactly the arithmetic of a walk up the chain.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/component.h"
@@ -16,28 +19,53 @@ enum class Space { World, Self };
 class Transform : public Component {
  public:
   Transform() = default;
+  // A copy starts with the local values only: its parent and world values are its own.
   Transform(const Transform& o)
       : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_) {}
 
   // Local space.
   Vector3 localPosition() const { return localPosition_; }
-  void localPosition(Vector3 p) { localPosition_ = p; }
+  void localPosition(Vector3 p) {
+    localPosition_ = p;
+    Changed();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void localRotation(Quaternion q) { localRotation_ = q.normalized(); }
+  void localRotation(Quaternion q) {
+    localRotation_ = q.normalized();
+    Changed();
+  }
   Vector3 localScale() const { return localScale_; }
-  void localScale(Vector3 s) { localScale_ = s; }
+  void localScale(Vector3 s) {
+    localScale_ = s;
+    Changed();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void localEulerAngles(Vector3 deg) { localRotation_ = Quaternion::Euler(deg); }
+  void localEulerAngles(Vector3 deg) {
+    localRotation_ = Quaternion::Euler(deg);
+    Changed();
+  }
 
-  // World space.
-  Vector3 position() const;
-  void position(Vector3 p);
-  Quaternion rotation() const;
-  void rotation(Quaternion q);
+  // World space. At the scene root world is local, and nothing is cached.
+  Vector3 position() const { return parent() ? CachedPosition() : localPosition_; }
+  void position(Vector3 p) {
+    if (parent()) {
+      PositionUnderParent(p);
+    } else {
+      localPosition(p);
+    }
+  }
+  Quaternion rotation() const { return parent() ? CachedRotation() : localRotation_; }
+  void rotation(Quaternion q) {
+    if (parent()) {
+      RotationUnderParent(q);
+    } else {
+      localRotation(q);
+    }
+  }
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void eulerAngles(Vector3 deg) { rotation(Quaternion::Euler(deg)); }
   // World scale as far as a product of scales can say it (exact without skew).
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const { return parent() ? CachedLossyScale() : localScale_; }
   void SetPositionAndRotation(Vector3 p, Quaternion q);
 
   Vector3 forward() const { return rotation() * Vector3::forward(); }
@@ -46,6 +74,15 @@ class Transform : public Component {
   Vector3 up() const { return rotation() * Vector3::up(); }
 
   Matrix4x4 localToWorldMatrix() const;
+  // Asks for the local values and hierarchy fields ahead of use, for loops that walk many
+  // transforms lying apart in memory (they span two cache lines at most).
+  void Prefetch() const {
+    __builtin_prefetch(&localPosition_);
+    __builtin_prefetch(&subtreeStale_);
+  }
+  // Counts the local changes of this transform, so a reader can tell that it has moved (a
+  // change of an ancestor is not counted here).
+  uint32_t localVersion() const { return localVersion_; }
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
   Vector3 TransformPoint(Vector3 p) const;
   Vector3 InverseTransformPoint(Vector3 p) const;
@@ -64,7 +101,10 @@ class Transform : public Component {
   void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) { LookAt(target.position(), worldUp); }
 
   // Hierarchy.
-  Transform* parent() const;
+  Transform* parent() const {
+    if (!parentKnown_) LearnParent();
+    return parent_;
+  }
   // Moves this object under `parent` (null: to the scene root), as the last sibling. With
   // worldPositionStays the world pose is kept, otherwise the local values are.
   void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -81,9 +121,42 @@ class Transform : public Component {
   void DetachChildren();
 
  private:
+  // Which world values hold the current answer.
+  enum Fresh : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8 };
+
+  // A local value changed: this transform's world values are stale, and so are those of every
+  // descendant (walked only when some of them were not stale already).
+  void Changed() {
+    ++localVersion_;
+    fresh_ = 0;
+    if (!subtreeStale_) MarkDescendantsStale();
+  }
+  void MarkDescendantsStale();
+  // A world value was just cached here: the ancestors can no longer promise a stale subtree.
+  void NoteFreshBelow() const;
+  void LearnParent() const;
+  Vector3 CachedPosition() const;
+  Quaternion CachedRotation() const;
+  Vector3 CachedLossyScale() const;
+  void PositionUnderParent(Vector3 p);
+  void RotationUnderParent(Quaternion q);
+
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
+
+  uint32_t localVersion_ = 0;
+  // The parent's transform, learnt on first use and kept by SetParent (the only way an
+  // object changes parent once made).
+  mutable Transform* parent_ = nullptr;
+  mutable bool parentKnown_ = false;
+  mutable uint8_t fresh_ = 0;
+  // Every descendant is known to be stale: a change here need not walk them again.
+  mutable bool subtreeStale_ = false;
+  mutable Vector3 worldPosition_;
+  mutable Quaternion worldRotation_;
+  mutable Vector3 lossyScale_;
+  mutable Matrix4x4 localToWorld_;
 };
 
 }  // namespace engine

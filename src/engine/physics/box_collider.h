@@ -8,17 +8,12 @@ namespace engine {
 
 class BoxCollider : public Collider {
  public:
-  BoxCollider() = default;
-  explicit BoxCollider(Vector3 size) { this->size(size); }
+  BoxCollider() : Collider(ColliderShape::Kind::Box) { extent(Vector3::one()); }
+  explicit BoxCollider(Vector3 size) : Collider(ColliderShape::Kind::Box) { this->size(size); }
 
-  Vector3 size() const { return size_; }
+  Vector3 size() const { return localShape().extent; }
   // Each axis reads as its absolute value; a non-finite one as zero.
   void size(Vector3 value);
-
-  WorldShape ShapeIn(const ParentFrame& frame) const override;
-
- private:
-  Vector3 size_ = Vector3::one();
 };
 
 }  // namespace engine

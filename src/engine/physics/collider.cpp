@@ -16,6 +16,26 @@ Collider::~Collider() {
     if (Engine* e = Engine::TryGet()) e->physics().Unregister(*this);
 }
 
+void Collider::isTrigger(bool value) {
+  isTrigger_ = value;
+  Changed();
+}
+
+void Collider::center(Vector3 value) {
+  shape_.center = value;
+  Changed();
+}
+
+void Collider::extent(Vector3 value) {
+  shape_.extent = value;
+  Changed();
+}
+
+void Collider::Changed() {
+  if (inWorld())
+    if (Engine* e = Engine::TryGet()) e->physics().Refresh(*this);
+}
+
 void Collider::OnEnable() { Engine::Get().physics().Register(*this); }
 
 // Pairs are not touched here: the next contact pass finds this collider gone and sends the
@@ -33,14 +53,5 @@ ParentFrame::ParentFrame(const Transform* parentTransform) : parent(parentTransf
 }
 
 WorldShape Collider::worldShape() const { return ShapeIn(ParentFrame(transform().parent())); }
-
-Collider::Pose Collider::PoseIn(const ParentFrame& frame) const {
-  const Transform& t = transform();
-  Vector3 local = t.localPosition();
-  // Most colliders sit at their object's origin; they skip the rotation.
-  if (center_.x != 0 || center_.y != 0 || center_.z != 0)
-    local += t.localRotation() * Vector3::Scale(t.localScale(), center_);
-  return {frame.parent ? frame.Apply(local) : local, Vector3::Scale(frame.scale, t.localScale())};
-}
 
 }  // namespace engine

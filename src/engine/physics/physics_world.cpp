@@ -30,6 +30,18 @@ bool InMask(int32_t layerMask, int32_t layer) { return (static_cast<uint32_t>(la
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// Takes `partner` off `from`'s list of ignored partners (and the list off the map once empty).
+void DropPartner(std::unordered_map<uint32_t, std::vector<uint32_t>>& partners, uint32_t from, uint32_t partner) {
+  auto it = partners.find(from);
+  if (it == partners.end()) return;
+  std::vector<uint32_t>& list = it->second;
+  if (auto at = std::find(list.begin(), list.end(), partner); at != list.end()) {
+    *at = list.back();
+    list.pop_back();
+  }
+  if (list.empty()) partners.erase(it);
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() { std::fill(std::begin(layerMask_), std::end(layerMask_), ~0u); }
@@ -41,20 +53,50 @@ PhysicsWorld::~PhysicsWorld() {
 
 // --- Registration ---------------------------------------------------------------------------
 
+PhysicsWorld::Proxy PhysicsWorld::ProxyOf(Collider& c) const {
+  SceneObject& object = c.gameObject();
+  const uint32_t serial = SerialOf(c);
+  uint32_t sole = 0;
+  if (c.bookkeeping_.ignoredPairs != 0)
+    if (auto it = ignorePartners_.find(serial); it != ignorePartners_.end() && it->second.size() == 1)
+      sole = it->second[0];
+  return {&c.transform(),
+          &object,
+          serial,
+          object.layer() & 31,
+          c.isTrigger_,
+          c.bookkeeping_.ignoredPairs != 0,
+          c.bookkeeping_.warnedNotFinite,
+          sole,
+          c.shape_};
+}
+
 void PhysicsWorld::Register(Collider& c) {
   if (c.inWorld()) return;
   c.bookkeeping_.index = static_cast<int32_t>(colliders_.size());
   colliders_.push_back(&c);
+  proxies_.push_back(ProxyOf(c));
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
   if (!c.inWorld()) return;
   size_t i = static_cast<size_t>(c.bookkeeping_.index);
   if (i >= colliders_.size() || colliders_[i] != &c) return;
+  c.bookkeeping_.warnedNotFinite = proxies_[i].warnedNotFinite;
   colliders_[i] = colliders_.back();
+  proxies_[i] = proxies_.back();
   colliders_[i]->bookkeeping_.index = static_cast<int32_t>(i);
   colliders_.pop_back();
+  proxies_.pop_back();
   c.bookkeeping_.index = -1;
+}
+
+void PhysicsWorld::Refresh(Collider& c) {
+  size_t i = static_cast<size_t>(c.bookkeeping_.index);
+  if (!c.inWorld() || i >= colliders_.size() || colliders_[i] != &c) return;
+  bool warned = proxies_[i].warnedNotFinite;
+  proxies_[i] = ProxyOf(c);
+  proxies_[i].warnedNotFinite = warned;
 }
 
 void PhysicsWorld::Forget(Collider& c) {
@@ -62,9 +104,15 @@ void PhysicsWorld::Forget(Collider& c) {
   if (c.bookkeeping_.ignoredPairs == 0) return;
   // The other side's count stays as it was: it only gates a look-up, and serials are never
   // reused, so nothing can match the erased keys again anyway.
-  uint32_t serial = SerialOf(c);
-  std::erase_if(ignoredPairs_,
-                [serial](uint64_t key) { return uint32_t(key >> 32) == serial || uint32_t(key) == serial; });
+  const uint32_t serial = SerialOf(c);
+  if (auto it = ignorePartners_.find(serial); it != ignorePartners_.end()) {
+    std::vector<uint32_t> others = std::move(it->second);
+    ignorePartners_.erase(it);
+    for (uint32_t other : others) {
+      ignoredPairs_.erase(PairKey(serial, other));
+      DropPartner(ignorePartners_, other, serial);
+    }
+  }
   c.bookkeeping_.ignoredPairs = 0;
 }
 
@@ -96,16 +144,23 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int32_t a, int32_t b) const {
 
 void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   if (&a == &b) return;
-  uint64_t key = PairKey(SerialOf(a), SerialOf(b));
+  const uint32_t sa = SerialOf(a), sb = SerialOf(b);
+  uint64_t key = PairKey(sa, sb);
   if (ignore) {
-    if (ignoredPairs_.insert(key).second) {
-      ++a.bookkeeping_.ignoredPairs;
-      ++b.bookkeeping_.ignoredPairs;
-    }
-  } else if (ignoredPairs_.erase(key)) {
+    if (!ignoredPairs_.insert(key).second) return;
+    ++a.bookkeeping_.ignoredPairs;
+    ++b.bookkeeping_.ignoredPairs;
+    ignorePartners_[sa].push_back(sb);
+    ignorePartners_[sb].push_back(sa);
+  } else {
+    if (!ignoredPairs_.erase(key)) return;
     if (a.bookkeeping_.ignoredPairs) --a.bookkeeping_.ignoredPairs;
     if (b.bookkeeping_.ignoredPairs) --b.bookkeeping_.ignoredPairs;
+    DropPartner(ignorePartners_, sa, sb);
+    DropPartner(ignorePartners_, sb, sa);
   }
+  Refresh(a);
+  Refresh(b);
 }
 
 bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
@@ -143,33 +198,36 @@ void PhysicsWorld::Gather() {
   // A solid collider matters only to a trigger on a layer it collides with; the rest (most of
   // a fleet, typically) never get their pose computed.
   uint32_t reachable = 0;
-  for (Collider* c : colliders_)
-    if (c->isTrigger_) reachable |= layerMask_[c->gameObject().layer() & 31];
+  for (const Proxy& p : proxies_)
+    if (p.trigger) reachable |= layerMask_[p.layer];
   if (reachable == 0) return;
 
   // Colliders register in creation order, so a fleet's planes mostly follow each other and
   // share their host's frame.
   ParentFrame frame(nullptr);
-  for (Collider* c : colliders_) {
-    SceneObject& object = c->gameObject();
-    int32_t layer = object.layer() & 31;
-    if (!c->isTrigger_ && !((reachable >> layer) & 1u)) continue;
-    const Transform* parent = c->transform().parent();
+  const size_t n = proxies_.size();
+  for (size_t k = 0; k < n; ++k) {
+    // The transforms lie apart in memory: ask for the ones a few colliders ahead early.
+    if (k + 16 < n) proxies_[k + 16].transform->Prefetch();
+    Proxy& p = proxies_[k];
+    if (!p.trigger && !((reachable >> p.layer) & 1u)) continue;
+    const Transform& t = *p.transform;
+    const Transform* parent = t.parent();
     if (parent != frame.parent) frame = ParentFrame(parent);
-    WorldShape shape = c->ShapeIn(frame);
+    WorldShape shape = ShapeInFrame(p.shape, t, frame);
     if (!shape.bounds.finite()) {
-      if (!c->bookkeeping_.warnedNotFinite)
-        Log::Warning("the collider of \"" + object.name() + "\" has a non-finite pose or size; left out of contacts");
-      c->bookkeeping_.warnedNotFinite = true;
+      if (!p.warnedNotFinite)
+        Log::Warning("the collider of \"" + p.object->name() + "\" has a non-finite pose or size; left out of contacts");
+      p.warnedNotFinite = true;
       continue;
     }
-    c->bookkeeping_.warnedNotFinite = false;
-    entries_.push_back({c, &object, SerialOf(*c), layer, shape});
+    p.warnedNotFinite = false;
+    entries_.push_back({colliders_[k], p.object, p.serial, p.layer, p.ignores, p.soleIgnored, shape});
     boxes_.push_back(shape.bounds);
-    triggers_.push_back(c->isTrigger_ ? 1 : 0);
-    layerBits_.push_back(1u << layer);
-    serials_.push_back(SerialOf(*c));
-    presentLayers_ |= 1u << layer;
+    triggers_.push_back(p.trigger ? 1 : 0);
+    layerBits_.push_back(1u << p.layer);
+    serials_.push_back(p.serial);
+    presentLayers_ |= 1u << p.layer;
   }
 }
 
@@ -207,15 +265,22 @@ void PhysicsWorld::Consider(uint32_t i, uint32_t j) {
   const Entry& a = entries_[i];
   const Entry& b = entries_[j];
   if (a.object == b.object) return;  // an object's own colliders never pair with each other
-  if (a.collider->bookkeeping_.ignoredPairs && b.collider->bookkeeping_.ignoredPairs &&
-      ignoredPairs_.count(PairKey(a.serial, b.serial)))
-    return;
+  // The exact test before the ignore look-up: it is the cheaper of the two filters.
   if (!Overlaps(a.shape, b.shape)) return;
+  if (a.ignores && b.ignores && Ignored(a, b)) return;
   if (a.serial < b.serial) {
     candidates_.push_back({PairKey(a.serial, b.serial), i, j});
   } else {
     candidates_.push_back({PairKey(a.serial, b.serial), j, i});
   }
+}
+
+// A sole partner is exact or, after that partner was destroyed, names a serial no live
+// collider has: either way the comparison answers as the look-up would.
+bool PhysicsWorld::Ignored(const Entry& a, const Entry& b) const {
+  if (a.soleIgnored) return a.soleIgnored == b.serial;
+  if (b.soleIgnored) return b.soleIgnored == a.serial;
+  return ignoredPairs_.count(PairKey(a.serial, b.serial)) != 0;
 }
 
 bool PhysicsWorld::Send(Pair& p, int side, TriggerEvent event) {

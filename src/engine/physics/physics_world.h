@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -12,13 +13,14 @@
 #include "engine/core/ref.h"
 #include "engine/core/vector.h"
 #include "engine/physics/bounds.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/hash_grid.h"
 #include "engine/physics/world_shape.h"
 
 namespace engine {
 
-class Collider;
 class SceneObject;
+class Transform;
 enum class TriggerEvent;  // engine/core/scene.h
 
 struct RaycastHit {
@@ -78,12 +80,29 @@ class PhysicsWorld {
     Ref<Collider> a, b;            // a has the lower serial
     bool entered[2] = {false, false};  // which side has been sent its enter
   };
+  // What the pass reads of a collider taking part, side by side with colliders_, so the pass
+  // walks one array instead of three objects per collider. Refresh keeps it current.
+  struct Proxy {
+    Transform* transform;
+    SceneObject* object;
+    uint32_t serial;
+    int32_t layer;
+    bool trigger;
+    bool ignores;  // named by some IgnoreCollision pair
+    bool warnedNotFinite;
+    // The one collider it ignores, when it ignores just one (a plane and its host's
+    // searchlight, say): the pair test is then a comparison instead of a look-up. 0 otherwise.
+    uint32_t soleIgnored;
+    ColliderShape shape;
+  };
   // A collider as the pass sees it this step.
   struct Entry {
     Collider* collider;
     SceneObject* object;
     uint32_t serial;
     int32_t layer;
+    bool ignores;
+    uint32_t soleIgnored;
     WorldShape shape;
   };
   struct Candidate {
@@ -93,6 +112,9 @@ class PhysicsWorld {
 
   void Register(Collider& c);
   void Unregister(Collider& c);
+  // The collider's settings, its object's layer or its ignored pairs changed.
+  void Refresh(Collider& c);
+  Proxy ProxyOf(Collider& c) const;
   // The collider is being destroyed: drop what names it beyond its pairs.
   void Forget(Collider& c);
 
@@ -104,10 +126,15 @@ class PhysicsWorld {
   // Sends one side of a pair its callback when both colliders are still in the world.
   bool Send(Pair& p, int side, TriggerEvent event);
   bool LayersCollide(int32_t a, int32_t b) const { return (layerMask_[a] >> b) & 1u; }
+  bool Ignored(const Entry& a, const Entry& b) const;
 
   std::vector<Collider*> colliders_;
+  std::vector<Proxy> proxies_;  // parallel to colliders_
   uint32_t layerMask_[32];
   std::unordered_set<uint64_t> ignoredPairs_;
+  // Each collider's partners in ignoredPairs_, by serial, so that forgetting a collider costs
+  // its own pairs rather than a sweep of all of them.
+  std::unordered_map<uint32_t, std::vector<uint32_t>> ignorePartners_;
   BroadPhase broadPhase_ = BroadPhase::Grid;
   bool inPass_ = false;
 

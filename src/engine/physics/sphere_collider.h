@@ -8,19 +8,15 @@ namespace engine {
 
 class SphereCollider : public Collider {
  public:
-  SphereCollider() = default;
-  explicit SphereCollider(float radius) { this->radius(radius); }
+  SphereCollider() : Collider(ColliderShape::Kind::Sphere) { extent({0.5f, 0, 0}); }
+  explicit SphereCollider(float radius) : Collider(ColliderShape::Kind::Sphere) { this->radius(radius); }
 
-  float radius() const { return radius_; }
+  float radius() const { return localShape().extent.x; }
   // Negative or non-finite radii read as zero (a point).
   void radius(float value);
 
   // radius x the largest absolute component of the lossy scale.
   float worldRadius() const;
-  WorldShape ShapeIn(const ParentFrame& frame) const override;
-
- private:
-  float radius_ = 0.5f;
 };
 
 }  // namespace engine

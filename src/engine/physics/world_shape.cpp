@@ -120,16 +120,6 @@ bool RayBox(const WorldShape& box, Vector3 origin, Vector3 dir, float maxDistanc
 
 }  // namespace
 
-WorldShape WorldShape::Sphere(Vector3 center, float radius) {
-  WorldShape s;
-  s.kind = Kind::Sphere;
-  s.center = center;
-  s.radius = radius;
-  s.bounds.center = center;
-  s.bounds.extents = {radius, radius, radius};
-  return s;
-}
-
 WorldShape WorldShape::Box(Vector3 center, Quaternion rotation, Vector3 half) {
   WorldShape s;
   s.kind = Kind::Box;

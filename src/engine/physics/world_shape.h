@@ -20,7 +20,15 @@ struct WorldShape {
   Vector3 half;      // box: half-extents along the axes
   Bounds bounds;     // the axis-aligned box around the shape
 
-  static WorldShape Sphere(Vector3 center, float radius);
+  static WorldShape Sphere(Vector3 center, float radius) {
+    WorldShape s;
+    s.kind = Kind::Sphere;
+    s.center = center;
+    s.radius = radius;
+    s.bounds.center = center;
+    s.bounds.extents = {radius, radius, radius};
+    return s;
+  }
   static WorldShape Box(Vector3 center, Quaternion rotation, Vector3 half);
 };
 

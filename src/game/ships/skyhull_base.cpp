@@ -163,7 +163,7 @@ void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
 
   for (size_t i = 0; i < n; ++i) {
     // The planes' transforms lie apart in memory: ask for the ones a few steps ahead early.
-    if (i + 8 < n) __builtin_prefetch(childTransforms_[i + 8]);
+    if (i + 16 < n && childTransforms_[i + 16]) childTransforms_[i + 16]->Prefetch();
     // A live child's transform lives as long as it does: the Ref says whether it still does.
     if (!skyhullChildrenList[i]) continue;
     engine::Transform& ct = *childTransforms_[i];
@@ -389,9 +389,9 @@ void SkyhullBase::LateUpdate() {
 void SkyhullBase::CloseAllComponet() {
   if (SkinBase* model = skinBase.Get()) model->Recycle();
   skinBase = nullptr;
-  // The world is about to destroy this ship and its fleet. Lifting the fleet's ignored pairs
-  // now, one look-up each, spares the physics world a sweep of its whole ignore list for
-  // every plane it destroys.
+  // The world is about to destroy this ship and its fleet. The physics world would forget the
+  // pairs with the searchlight anyway; lifting them here keeps any plane that outlives the ship
+  // (back in its pool) free of a pair with a zone that is gone.
   engine::Engine& e = engine::Engine::Get();
   for (const engine::Ref<SkyhullChild>& ref : skyhullChildrenList) {
     SkyhullChild* child = ref.Get();

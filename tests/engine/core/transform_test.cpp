@@ -1,6 +1,9 @@
 // Transform: world/local conversions down the hierarchy, directions, sibling order, reparenting.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/scene.h"
 #include "support/engine_fixture.h"
 
@@ -115,4 +118,97 @@ TEST_F(EngineTest, TransformReparentingUnderInactiveParentDeactivates) {
   EXPECT_FALSE(o->activeInHierarchy());
   o->transform().SetParent(nullptr);
   EXPECT_TRUE(o->activeInHierarchy());
+}
+
+namespace {
+
+// The same object in a fresh copy of `t`'s whole tree (local values copied as they are,
+// nothing read yet), so its world values come straight from the walk up the chain.
+const Transform& FreshCopyOf(Scene& scene, const Transform& t) {
+  std::vector<size_t> path;
+  const Transform* top = &t;
+  for (; top->parent(); top = top->parent()) path.insert(path.begin(), top->GetSiblingIndex());
+  const Transform* at = &scene.Instantiate(top->gameObject())->transform();
+  for (size_t i : path) at = at->GetChild(i);
+  return *at;
+}
+
+void ExpectSameBits(Vector3 a, Vector3 b, const char* what) {
+  EXPECT_EQ(a.x, b.x) << what;
+  EXPECT_EQ(a.y, b.y) << what;
+  EXPECT_EQ(a.z, b.z) << what;
+}
+
+// Every world value of `t` against a fresh chain's, exactly.
+void ExpectWorldAsFresh(Scene& scene, const Transform& t, const char* what) {
+  const Transform& fresh = FreshCopyOf(scene, t);
+  ExpectSameBits(t.position(), fresh.position(), what);
+  ExpectSameBits(t.lossyScale(), fresh.lossyScale(), what);
+  ExpectSameBits(t.forward(), fresh.forward(), what);
+  Quaternion q = t.rotation(), r = fresh.rotation();
+  EXPECT_TRUE(q.x == r.x && q.y == r.y && q.z == r.z && q.w == r.w) << what;
+  Matrix4x4 m = t.localToWorldMatrix(), n = fresh.localToWorldMatrix();
+  for (int i = 0; i < 4; ++i) ExpectSameBits(Vector3(m.GetColumn(i)), Vector3(n.GetColumn(i)), what);
+}
+
+}  // namespace
+
+TEST_F(EngineTest, TransformWorldValuesFollowEveryChangeUpTheChain) {
+  Transform& root = scene().CreateObject("root")->transform();
+  Transform& mid = scene().CreateObject("mid", &root)->transform();
+  Transform& leaf = scene().CreateObject("leaf", &mid)->transform();
+  Transform& other = scene().CreateObject("other")->transform();
+  root.position({3, 1, -2});
+  root.eulerAngles({10, 30, 5});
+  root.localScale({2, 1, 0.5f});
+  mid.localPosition({0.3f, 0, 1.7f});
+  mid.localEulerAngles({0, -45, 20});
+  leaf.localPosition({1, 2, 3});
+  other.position({-4, 0, 9});
+  other.eulerAngles({0, 120, 0});
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"root moved", [&] { root.localPosition({7, -1, 2}); }},
+      {"root turned", [&] { root.Rotate({0, 33, 0}); }},
+      {"root scaled", [&] { root.localScale({1, 3, 1}); }},
+      {"middle turned in world space", [&] { mid.rotation(Quaternion::Euler(5, 80, 0)); }},
+      {"middle read, then root moved", [&] {
+         (void)mid.position();
+         root.Translate({1, 0, 1}, Space::World);
+       }},
+      {"leaf moved in world space", [&] { leaf.position({0, 5, 0}); }},
+      {"middle moved under another parent, world pose kept", [&] { mid.SetParent(&other, true); }},
+      {"middle moved back, local values kept", [&] { mid.SetParent(&root, false); }},
+      {"leaf to the root", [&] { leaf.SetParent(nullptr, true); }},
+      {"leaf under the middle again, then the middle's parent turned", [&] {
+         leaf.SetParent(&mid, false);
+         (void)leaf.position();
+         root.localRotation(Quaternion::Euler(0, 0, 90));
+       }},
+  };
+  for (const Case& c : cases) {
+    // Read everything first, so each check is against values that were cached.
+    ExpectWorldAsFresh(scene(), leaf, "before");
+    ExpectWorldAsFresh(scene(), mid, "before");
+    c.change();
+    ExpectWorldAsFresh(scene(), leaf, c.what);
+    ExpectWorldAsFresh(scene(), mid, c.what);
+  }
+}
+
+TEST_F(EngineTest, TransformCountsItsOwnLocalChanges) {
+  Transform& parent = scene().CreateObject("parent")->transform();
+  Transform& t = scene().CreateObject("t", &parent)->transform();
+  const uint32_t start = t.localVersion();
+  t.localPosition({1, 0, 0});
+  t.rotation(Quaternion::Euler(0, 90, 0));
+  t.localScale({2, 2, 2});
+  EXPECT_EQ(t.localVersion(), start + 3);
+  parent.localPosition({0, 1, 0});
+  (void)t.position();
+  EXPECT_EQ(t.localVersion(), start + 3) << "a parent's move is the parent's change";
 }
