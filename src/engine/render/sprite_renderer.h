@@ -1,15 +1,19 @@
-// SpriteRenderer: a sprite drawn in the world with a tint colour (ground marks, markers).
+// SpriteRenderer: a sprite drawn in the world with a tint colour (ground marks, markers). The
+// world renderer draws it as a flat shape in its object's x-z plane, the shape named after the
+// sprite (MeshLibrary::SpriteMeshName) or a plain quad.
 #pragma once
 
 #include <string>
 
 #include "engine/core/color.h"
-#include "engine/core/component.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Renderer {
  public:
+  SpriteRenderer() : Renderer(RendererKind::Sprite) {}
+
   Color color() const { return color_; }
   void color(Color c) { color_ = c; }
   // The sprite by name (an atlas region of the renderer); empty draws nothing.

@@ -2,13 +2,15 @@
 #pragma once
 
 #include "engine/core/color.h"
-#include "engine/core/component.h"
 #include "engine/render/material.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 
-class TrailRenderer : public Component {
+class TrailRenderer : public Renderer {
  public:
+  TrailRenderer() : Renderer(RendererKind::Trail) {}
+
   // How long a point of the trail lives, in seconds.
   float time() const { return time_; }
   void time(float seconds) { time_ = seconds < 0 ? 0 : seconds; }

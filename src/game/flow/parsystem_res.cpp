@@ -7,6 +7,7 @@
 void ParsystemRes::OnEnable() {
   // A recycled effect may still wait from its last life: that wait must not cut this one short.
   StopAllRoutines();
+  if (engine::ParticleSystem* burst = particles.Get()) burst->Play();
   StartRoutine(LiveThenRecycle());
 }
 

@@ -1,5 +1,5 @@
 // SkinBase: a pooled ship or child-plane model. The ship code puts its material on every
-// renderer of the model.
+// renderer of the model, and on the engine mesh renderers that draw it.
 #pragma once
 
 #include <string>

@@ -10,6 +10,8 @@
 #include "engine/core/transform.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
 #include "game/ships/bullet_base.h"
 #include "game/ships/bullet_renderers.h"
@@ -48,6 +50,46 @@ SceneObject* MakeChild(engine::Scene& scene, const char* name, engine::Transform
   return obj;
 }
 
+// The engine renderer that draws a CombatMeshRenderer, following the material the game gives
+// that record (a colour index swaps it at any time).
+void DrawMesh(SceneObject& obj, CombatMeshRenderer& record) {
+  auto* drawn = obj.AddComponent<engine::MeshRenderer>(record.mesh, record.material());
+  drawn->syncFrom([source = engine::Ref<CombatMeshRenderer>(&record)](engine::MeshRenderer& self) {
+    if (CombatMeshRenderer* r = source.Get()) self.material(r->material());
+  });
+}
+
+// The engine particles of an emitter record: its start colour and resets, the particle
+// renderer's material, and (when given) emission only while `emitWhile` is active, as the
+// food's particles fly with its trail.
+engine::ParticleSystem* DrawParticles(SceneObject& obj, CombatParticleSystem& emitter, CombatMeshRenderer& look,
+                                      engine::Component* emitWhile) {
+  auto* ps = obj.AddComponent<engine::ParticleSystem>();
+  ps->emitPerUnit = 2.5f;
+  ps->lifetime = 0.35f;
+  ps->speed = 0.6f;
+  ps->size = 0.14f;
+  ps->playOnEnable = false;
+  ps->syncFrom([source = engine::Ref<CombatParticleSystem>(&emitter), renderer = engine::Ref<CombatMeshRenderer>(&look),
+                gate = engine::Ref<engine::Component>(emitWhile), gated = emitWhile != nullptr,
+                clears = emitter.clearCount()](engine::ParticleSystem& self) mutable {
+    if (CombatParticleSystem* e = source.Get()) {
+      self.startColor = e->startColor();
+      self.endColor = e->startColor().WithAlpha(0.0f);
+      if (e->clearCount() != clears) {
+        clears = e->clearCount();
+        self.Clear();
+      }
+    }
+    if (CombatMeshRenderer* r = renderer.Get()) self.material(r->material());
+    if (gated) {
+      engine::Component* g = gate.Get();
+      self.emitting = g != nullptr && g->isActiveAndEnabled();
+    }
+  });
+  return ps;
+}
+
 SceneObject* BuildFood(engine::Scene& scene, engine::Transform* parent, const FoodLook& look) {
   using namespace CombatTemplates;
   // The eating zone recognises food by the "Food" prefix of the object's name.
@@ -61,6 +103,7 @@ SceneObject* BuildFood(engine::Scene& scene, engine::Transform* parent, const Fo
   coin->transform().localScale(FoodBase::kCoinScale);
   auto* coinRender = coin->AddComponent<CombatMeshRenderer>("coin");
   coinRender->material(look.coin);
+  DrawMesh(*coin, *coinRender);
 
   SceneObject* trailObj = MakeChild(scene, kTrail, root->transform(), GameLayers::Food);
   auto* trail = trailObj->AddComponent<engine::TrailRenderer>();
@@ -69,9 +112,10 @@ SceneObject* BuildFood(engine::Scene& scene, engine::Transform* parent, const Fo
   trail->material(look.coin);
 
   SceneObject* ps = MakeChild(scene, kParticles, root->transform(), GameLayers::Food);
-  ps->AddComponent<CombatParticleSystem>();
+  auto* foodParticles = ps->AddComponent<CombatParticleSystem>();
   auto* psRender = ps->AddComponent<CombatMeshRenderer>("particle");
   psRender->material(look.particles);
+  DrawParticles(*ps, *foodParticles, *psRender, trail);
 
   food->Coin = &coin->transform();
   food->coinRender = coinRender;
@@ -94,11 +138,13 @@ SceneObject* BuildBullet(engine::Scene& scene, engine::Transform* parent, const 
   body->transform().localScale(look.bodyScale);
   auto* mesh = body->AddComponent<CombatMeshRenderer>("bullet");
   mesh->material(look.body);
+  DrawMesh(*body, *mesh);
 
   SceneObject* ps = MakeChild(scene, kParticles, root->transform(), GameLayers::Bullet);
   auto* particles = ps->AddComponent<CombatParticleSystem>();
   auto* psRender = ps->AddComponent<CombatMeshRenderer>("particle");
   psRender->material(look.trail);
+  DrawParticles(*ps, *particles, *psRender, nullptr);
 
   bullet->trailRen = trail;
   bullet->trailPs = particles;

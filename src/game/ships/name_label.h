@@ -2,14 +2,7 @@
 // facing the main camera; the renderer draws it where a display exists.
 #pragma once
 
-#include <string>
+#include "engine/render/text3d.h"
 
-#include "engine/core/color.h"
-#include "engine/core/component.h"
-
-class NameLabel : public engine::Component {
- public:
-  std::string text;
-  engine::Color color = engine::Color::white();
-  float fontSize = 1.0f;  // world units per line
-};
+// `text`, `color` and `fontSize` (world units per line) come from the engine's 3-D text.
+class NameLabel : public engine::TextLabel3D {};

@@ -6,6 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "game/flow/skin_base.h"
@@ -68,6 +69,8 @@ engine::TemplateBuilder SkinModel(std::string name, std::string mesh) {
     root->layer(GameLayers::Scenery);
     auto* skin = root->AddComponent<SkinBase>();
     skin->renderers.push_back({mesh, nullptr});
+    // Drawn with no material until the ship puts its colour on it (SkinBase::SetMaterial).
+    root->AddComponent<engine::MeshRenderer>(mesh);
     return root;
   };
 }

@@ -1,0 +1,158 @@
+// The world submission at full fleets: ten hosts with 1,252 child planes each, their shadows
+// and the floor food, read, culled, batched and written to one instance buffer (the GL-free
+// half of a frame), against submitting one draw per object with its own uniforms. Prints the
+// ratio and the draw calls of each once both have run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/mathf.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/platform/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_library.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/world_batch.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kFleets = 10;
+constexpr int kPlanesPerFleet = 1252;
+constexpr int kFood = 400;
+constexpr float kArenaRadius = 40;
+
+void BuildWorld(Scene& scene, std::vector<MaterialPtr>& keep) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> unit(0, 1);
+  auto shadow = std::make_shared<Material>("Unlit");
+  shadow->color(Color(0, 0, 0, 0.3f));
+  auto coin = std::make_shared<Material>("Standard");
+  coin->color(Color(1, 0.8f, 0.2f));
+  keep = {shadow, coin};
+  for (int f = 0; f < kFleets; ++f) {
+    auto paint = std::make_shared<Material>("Standard");
+    paint->color(Color(unit(rng), unit(rng), unit(rng)));
+    keep.push_back(paint);
+    const float angle = 2 * Mathf::PI * static_cast<float>(f) / kFleets;
+    SceneObject* host = scene.CreateObject("host");
+    host->transform().position({std::cos(angle) * 25, 1, std::sin(angle) * 25});
+    host->AddComponent<MeshRenderer>(MeshLibrary::HostPlaneName(f % MeshLibrary::kSkinRows), paint);
+    for (int p = 0; p < kPlanesPerFleet; ++p) {
+      const float r = 12 * std::sqrt(unit(rng)), a = 2 * Mathf::PI * unit(rng);
+      SceneObject* plane = scene.CreateObject("child", &host->transform());
+      plane->transform().localPosition({std::cos(a) * r, 0, std::sin(a) * r});
+      plane->transform().localEulerAngles({0, unit(rng) * 360, 0});
+      plane->AddComponent<MeshRenderer>(MeshLibrary::ChildPlaneName(f % MeshLibrary::kSkinRows), paint);
+      SceneObject* blob = scene.CreateObject("shadow");
+      blob->transform().position(plane->transform().position() * 1.0f + Vector3(0, -0.98f, 0));
+      blob->AddComponent<MeshRenderer>("shadow", shadow);
+    }
+  }
+  for (int i = 0; i < kFood; ++i) {
+    const float r = kArenaRadius * std::sqrt(unit(rng)), a = 2 * Mathf::PI * unit(rng);
+    SceneObject* food = scene.CreateObject("food");
+    food->transform().position({std::cos(a) * r, 0.3f, std::sin(a) * r});
+    food->transform().localScale({0.1f, 0.18f, 0.18f});
+    food->AddComponent<MeshRenderer>("coin", coin);
+  }
+}
+
+Camera* BuildCamera(Scene& scene) {
+  // The match view: high above the arena looking down at it, seeing most of the fleets.
+  SceneObject* cam = scene.CreateObject("MCam");
+  cam->tag(Camera::kMainCameraTag);
+  cam->transform().position({0, 60, -30});
+  cam->transform().LookAt(Vector3::zero());
+  Camera* camera = cam->AddComponent<Camera>();
+  camera->fieldOfView(50);
+  camera->farClipPlane(500);
+  return camera;
+}
+
+// What a draw call per object hands the GL: its own uniforms, read from its material.
+struct ObjectDraw {
+  int32_t mesh;
+  float model[16];
+  Color color;
+  BatchLook look;
+};
+
+struct Summary {
+  double batchedMs = 0, perObjectMs = 0;
+  size_t batchedDraws = 0, perObjectDraws = 0;
+  ~Summary() {
+    if (batchedMs > 0 && perObjectMs > 0)
+      std::printf("world submission: batched %.3f ms (%zu draw calls), one draw per object %.3f ms (%zu draw calls), ratio %.1f\n",
+                  batchedMs, batchedDraws, perObjectMs, perObjectDraws, perObjectMs / batchedMs);
+  }
+} g_summary;
+
+void BM_WorldSubmitBatched(benchmark::State& state) {
+  Log::SetMinLevel(LogLevel::Warning);
+  Engine engine;
+  std::vector<MaterialPtr> keep;
+  BuildWorld(engine.scene(), keep);
+  Camera* camera = BuildCamera(engine.scene());
+  engine.Step();
+  WorldBatcher batcher;
+  SubmitWorld(batcher, camera);  // warm: the buckets and buffers reach their size
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    SubmitWorld(batcher, camera);
+    benchmark::DoNotOptimize(batcher.instances().data());
+  }
+  std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+  g_summary.batchedMs = elapsed.count() / static_cast<double>(state.iterations());
+  g_summary.batchedDraws = batcher.batches().size();
+  state.counters["instances"] = static_cast<double>(batcher.instances().size());
+  state.counters["draws"] = static_cast<double>(batcher.batches().size());
+}
+
+void BM_WorldSubmitPerObject(benchmark::State& state) {
+  Log::SetMinLevel(LogLevel::Warning);
+  Engine engine;
+  std::vector<MaterialPtr> keep;
+  BuildWorld(engine.scene(), keep);
+  BuildCamera(engine.scene());
+  engine.Step();
+  std::vector<ObjectDraw> draws;
+  const MeshLibrary& library = MeshLibrary::Get();
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    draws.clear();
+    for (Renderer* r : Renderer::Enrolled(RendererKind::Mesh)) {
+      auto* mr = static_cast<MeshRenderer*>(r);
+      // Looked up by name per draw, as a renderer without a batch keeps no cache.
+      const int32_t mesh = library.Find(mr->mesh());
+      if (mesh < 0) continue;
+      ObjectDraw& d = draws.emplace_back();
+      d.mesh = mesh;
+      const Matrix4x4 m = mr->transform().localToWorldMatrix();
+      for (int i = 0; i < 16; ++i) d.model[i] = m.data()[i];
+      d.color = mr->material() ? mr->material()->color() : Color::white();
+      d.look = WorldBatcher::LookOf(mr->material().get(), false);
+    }
+    benchmark::DoNotOptimize(draws.data());
+  }
+  std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+  g_summary.perObjectMs = elapsed.count() / static_cast<double>(state.iterations());
+  g_summary.perObjectDraws = draws.size();
+  state.counters["draws"] = static_cast<double>(draws.size());
+}
+
+BENCHMARK(BM_WorldSubmitBatched)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldSubmitPerObject)->Iterations(60)->Unit(benchmark::kMillisecond);
+
+}  // namespace

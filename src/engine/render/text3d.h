@@ -1,0 +1,21 @@
+// TextLabel3D: a line of text in the world, centred on its object and turned to face the
+// main camera when drawn (the engine's font, glyphs from its atlas). Data only.
+#pragma once
+
+#include <string>
+
+#include "engine/core/color.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+class TextLabel3D : public Renderer {
+ public:
+  TextLabel3D() : Renderer(RendererKind::Label) {}
+
+  std::string text;
+  Color color = Color::white();
+  float fontSize = 1.0f;  // world units per line
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+// Trail recording and ribbon building.
+#include "engine/render/trail_ribbons.h"
+
+#include <algorithm>
+
+#include "engine/core/transform.h"
+#include "engine/render/renderer.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/render/world_batch.h"
+
+namespace engine {
+
+namespace {
+Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+}  // namespace
+
+void TrailRibbons::Update(double now, const ViewAxes& view, const Frustum* frustum) {
+  ++frame_;
+  vertices_.clear();
+  for (Renderer* r : Renderer::Enrolled(RendererKind::Trail)) {
+    auto* tr = static_cast<TrailRenderer*>(r);
+    Trail& trail = trails_[tr->id()];
+    // A pooled object back in play, or a cleared trail, starts without its old path.
+    if (trail.clearCount != tr->clearCount() || trail.enableCount != tr->enableCount()) {
+      trail.points.clear();
+      trail.clearCount = tr->clearCount();
+      trail.enableCount = tr->enableCount();
+    }
+    trail.seenFrame = frame_;
+    const Vector3 head = tr->transform().position();
+    Record(trail, *tr, head, now);
+    if (frustum && !trail.points.empty()) {
+      // The sphere through the head and the oldest point holds the whole recent path.
+      const Vector3 tail = trail.points.front().position;
+      const float reach = Vector3::Distance(head, tail) * 0.5f + tr->width() + 1.0f;
+      if (!frustum->Intersects((head + tail) * 0.5f, reach)) continue;
+    }
+    Emit(trail, *tr, head, now, view);
+  }
+  // Trails not drawn this frame (disabled or destroyed) are forgotten.
+  for (auto it = trails_.begin(); it != trails_.end();)
+    it = it->second.seenFrame == frame_ ? std::next(it) : trails_.erase(it);
+}
+
+void TrailRibbons::Record(Trail& trail, const TrailRenderer& renderer, Vector3 head, double now) {
+  const double life = renderer.time();
+  while (!trail.points.empty() && now - trail.points.front().time > life) trail.points.pop_front();
+  if (!renderer.emitting()) return;
+  if (trail.points.empty() || Vector3::Distance(trail.points.back().position, head) >= kMinPointDistance)
+    trail.points.push_back({head, now});
+  while (trail.points.size() > kMaxPoints) trail.points.pop_front();
+}
+
+void TrailRibbons::Emit(const Trail& trail, const TrailRenderer& renderer, Vector3 head, double now, const ViewAxes& view) {
+  if (trail.points.empty() || renderer.time() <= 0.0f || renderer.width() <= 0.0f) return;
+  const Color tint = renderer.material() ? renderer.material()->color() : Color::white();
+  const float life = renderer.time();
+  // The path from the newest point (the head, now) back to the oldest.
+  struct Sample {
+    Vector3 p;
+    float age;
+  };
+  Sample samples[kMaxPoints + 1];
+  size_t n = 0;
+  samples[n++] = {head, 0.0f};
+  for (auto it = trail.points.rbegin(); it != trail.points.rend() && n < kMaxPoints + 1; ++it) {
+    if (Vector3::Distance(it->position, samples[n - 1].p) < 1e-4f) continue;
+    samples[n++] = {it->position, static_cast<float>(now - it->time)};
+  }
+  if (n < 2) return;
+  Vector3 prevL, prevR;
+  Color prevC;
+  for (size_t i = 0; i < n; ++i) {
+    Vector3 along = i + 1 < n ? samples[i].p - samples[i + 1].p : samples[i - 1].p - samples[i].p;
+    Vector3 side = Vector3::Cross(along, view.eye - samples[i].p).normalized();
+    const float t = std::clamp(samples[i].age / life, 0.0f, 1.0f);
+    const float half = renderer.width() * 0.5f * (1.0f - 0.6f * t);
+    const Color c = Times(Color::LerpUnclamped(renderer.startColor(), renderer.endColor(), t), tint);
+    Vector3 l = samples[i].p - side * half, r = samples[i].p + side * half;
+    if (i > 0) {
+      vertices_.insert(vertices_.end(), {{prevL, prevC}, {prevR, prevC}, {r, c}, {prevL, prevC}, {r, c}, {l, c}});
+    }
+    prevL = l;
+    prevR = r;
+    prevC = c;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+// TrailRibbons: records where every enrolled TrailRenderer's object has been and turns the
+// recent path into ribbons that face the camera and fade from the start colour to the end
+// colour over the trail's time. GL-free; all trails come out as one list of triangles.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/render/world_vertices.h"
+
+namespace engine {
+
+class Frustum;
+class TrailRenderer;
+
+class TrailRibbons {
+ public:
+  // Points closer than this to the last one are not laid (the head still follows).
+  static constexpr float kMinPointDistance = 0.15f;
+  // A cap per trail keeps ten thousand trails within software GL's reach.
+  static constexpr size_t kMaxPoints = 10;
+
+  // Records this frame's positions at game time `now` and rebuilds the ribbons; with a
+  // frustum, trails whose recent path lies outside it are recorded but not built.
+  void Update(double now, const ViewAxes& view, const Frustum* frustum = nullptr);
+  const std::vector<ColoredVertex>& vertices() const { return vertices_; }
+  size_t trailCount() const { return trails_.size(); }
+
+ private:
+  struct Point {
+    Vector3 position;
+    double time;
+  };
+  struct Trail {
+    std::deque<Point> points;  // oldest first
+    int32_t clearCount = 0;
+    uint32_t enableCount = 0;
+    uint64_t seenFrame = 0;
+  };
+  struct IdHash {
+    size_t operator()(const ObjectId& id) const { return (static_cast<size_t>(id.serial) << 20) ^ id.index; }
+  };
+
+  void Record(Trail& trail, const TrailRenderer& renderer, Vector3 head, double now);
+  void Emit(const Trail& trail, const TrailRenderer& renderer, Vector3 head, double now, const ViewAxes& view);
+
+  std::unordered_map<ObjectId, Trail, IdHash> trails_;
+  std::vector<ColoredVertex> vertices_;
+  uint64_t frame_ = 0;
+};
+
+}  // namespace engine

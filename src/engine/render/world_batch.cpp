@@ -1,0 +1,176 @@
+// Culling and batching of the mesh and sprite renderers.
+#include "engine/render/world_batch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_library.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace engine {
+
+namespace {
+// Buckets of materials that no longer exist pile up as pooled objects change colour; past
+// this many the table starts again.
+constexpr size_t kMaxBuckets = 4096;
+}  // namespace
+
+Frustum Frustum::FromViewProjection(const Matrix4x4& m) {
+  Frustum f;
+  auto row = [&](int r) { return Vector4(m.at(r, 0), m.at(r, 1), m.at(r, 2), m.at(r, 3)); };
+  const Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+  const Vector4 raw[6] = {
+      {r3.x + r0.x, r3.y + r0.y, r3.z + r0.z, r3.w + r0.w}, {r3.x - r0.x, r3.y - r0.y, r3.z - r0.z, r3.w - r0.w},
+      {r3.x + r1.x, r3.y + r1.y, r3.z + r1.z, r3.w + r1.w}, {r3.x - r1.x, r3.y - r1.y, r3.z - r1.z, r3.w - r1.w},
+      {r3.x + r2.x, r3.y + r2.y, r3.z + r2.z, r3.w + r2.w}, {r3.x - r2.x, r3.y - r2.y, r3.z - r2.z, r3.w - r2.w},
+  };
+  for (int i = 0; i < 6; ++i) {
+    float len = std::sqrt(raw[i].x * raw[i].x + raw[i].y * raw[i].y + raw[i].z * raw[i].z);
+    // A degenerate plane (a broken matrix) must cull nothing rather than everything.
+    f.planes_[i] = len > 1e-12f && std::isfinite(len) ? Vector4(raw[i].x / len, raw[i].y / len, raw[i].z / len, raw[i].w / len)
+                                                     : Vector4(0, 0, 0, 1);
+  }
+  return f;
+}
+
+bool Frustum::Intersects(Vector3 c, float radius) const {
+  for (const Vector4& p : planes_)
+    if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius) return false;
+  return true;
+}
+
+size_t WorldBatcher::KeyHash::operator()(const Key& k) const {
+  size_t h = std::hash<const void*>()(k.material);
+  return h ^ (static_cast<size_t>(k.mesh) * 0x9E3779B97F4A7C15ull) ^ (k.sprite ? 0x5bd1e995u : 0u);
+}
+
+BatchLook WorldBatcher::LookOf(const Material* material, bool sprite) {
+  BatchLook look;
+  if (sprite) return {false, true};
+  if (!material) return look;
+  const std::string& shader = material->shader();
+  const bool particles = shader == "Particles";
+  look.lit = !(particles || shader == "Unlit");
+  look.transparent = particles || material->color().a < 0.999f;
+  return look;
+}
+
+void WriteInstanceRows(const Matrix4x4& m, float rows[12]) {
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) rows[r * 4 + c] = m.at(r, c);
+}
+
+float MaxAxisScale(const Matrix4x4& m) {
+  float best = 0.0f;
+  for (int c = 0; c < 3; ++c) {
+    float s = m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) + m.at(2, c) * m.at(2, c);
+    best = std::max(best, s);
+  }
+  return std::sqrt(best);
+}
+
+void WorldBatcher::Begin(const Frustum* frustum) {
+  if (frustum) {
+    frustumCopy_ = *frustum;
+    frustum_ = &frustumCopy_;
+  } else {
+    frustum_ = nullptr;
+  }
+  if (buckets_.size() > kMaxBuckets) {
+    buckets_.clear();
+    bucketOf_.clear();
+  }
+  for (Bucket& b : buckets_) b.items.clear();
+  lastBucket_ = -1;
+  culled_ = 0;
+  instances_.clear();
+  batches_.clear();
+}
+
+bool WorldBatcher::Add(int32_t mesh, const Material* material, const Matrix4x4& model, Color tint, float radius, bool sprite) {
+  if (mesh < 0) return false;
+  if (frustum_) {
+    Vector3 centre(model.at(0, 3), model.at(1, 3), model.at(2, 3));
+    if (!frustum_->Intersects(centre, radius * MaxAxisScale(model))) {
+      ++culled_;
+      return false;
+    }
+  }
+  const Key key{mesh, material, sprite};
+  Bucket* bucket = lastBucket_ >= 0 ? &buckets_[static_cast<size_t>(lastBucket_)] : nullptr;
+  if (!bucket || !(bucket->key == key)) {
+    auto [it, fresh] = bucketOf_.try_emplace(key, static_cast<uint32_t>(buckets_.size()));
+    if (fresh) buckets_.push_back({key, Color::white(), {}, {}});
+    lastBucket_ = it->second;
+    bucket = &buckets_[it->second];
+  }
+  if (bucket->items.empty()) {
+    // Read once per frame per batch: the material may have changed colour since the last.
+    bucket->materialColor = material ? material->color() : Color::white();
+    bucket->look = LookOf(material, sprite);
+  }
+  InstanceData& d = bucket->items.emplace_back();
+  WriteInstanceRows(model, d.rows);
+  d.tint[0] = tint.r;
+  d.tint[1] = tint.g;
+  d.tint[2] = tint.b;
+  d.tint[3] = tint.a;
+  return true;
+}
+
+void WorldBatcher::Finish() {
+  size_t total = 0;
+  for (const Bucket& b : buckets_) total += b.items.size();
+  instances_.reserve(total);
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool wantTransparent = pass == 1;
+    for (const Bucket& b : buckets_) {
+      if (b.items.empty() || b.look.transparent != wantTransparent) continue;
+      DrawBatch batch;
+      batch.mesh = b.key.mesh;
+      batch.material = b.key.material;
+      batch.materialColor = b.materialColor;
+      batch.look = b.look;
+      batch.firstInstance = static_cast<uint32_t>(instances_.size());
+      batch.instanceCount = static_cast<uint32_t>(b.items.size());
+      instances_.insert(instances_.end(), b.items.begin(), b.items.end());
+      batches_.push_back(batch);
+    }
+  }
+}
+
+void SubmitWorld(WorldBatcher& batcher, const Camera* camera) {
+  Frustum frustum;
+  if (camera) frustum = Frustum::FromViewProjection(camera->projectionMatrix() * camera->worldToCameraMatrix());
+  batcher.Begin(camera ? &frustum : nullptr);
+  const MeshLibrary& library = MeshLibrary::Get();
+  for (Renderer* r : Renderer::Enrolled(RendererKind::Mesh)) {
+    auto* mr = static_cast<MeshRenderer*>(r);
+    if (camera && !camera->RendersLayer(mr->gameObject().layer())) continue;
+    mr->Sync();
+    const Mesh* mesh = library.mesh(mr->meshIndex());
+    if (!mesh) continue;
+    batcher.Add(mr->meshIndex(), mr->material().get(), mr->transform().localToWorldMatrix(), Color::white(),
+                mesh->boundingRadius());
+  }
+  const int32_t quad = library.Find(MeshLibrary::kSpriteQuad);
+  for (Renderer* r : Renderer::Enrolled(RendererKind::Sprite)) {
+    auto* sr = static_cast<SpriteRenderer*>(r);
+    if (sr->sprite().empty()) continue;
+    if (camera && !camera->RendersLayer(sr->gameObject().layer())) continue;
+    int32_t index = library.Find(MeshLibrary::SpriteMeshName(sr->sprite()));
+    if (index < 0) index = quad;
+    const Mesh* mesh = library.mesh(index);
+    if (!mesh) continue;
+    batcher.Add(index, nullptr, sr->transform().localToWorldMatrix(), sr->color(), mesh->boundingRadius(), true);
+  }
+  batcher.Finish();
+}
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+// Batching and culling of the world's mesh and sprite renderers.
+#include "engine/render/world_batch.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_library.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using engine::Material;
+using engine::MeshRenderer;
+using engine::Vector3;
+
+class WorldBatcher : public skyhull_test::EngineTest {
+ protected:
+  MeshRenderer* AddPlane(Vector3 at, const engine::MaterialPtr& material, const std::string& mesh = "plane_child_0") {
+    engine::SceneObject* o = scene().CreateObject("plane");
+    o->transform().position(at);
+    return o->AddComponent<MeshRenderer>(mesh, material);
+  }
+  engine::Camera* AddCamera() {
+    engine::SceneObject* o = scene().CreateObject("MCam");
+    o->tag(engine::Camera::kMainCameraTag);
+    o->transform().position(Vector3(0, 0, -10));
+    return o->AddComponent<engine::Camera>();
+  }
+  std::shared_ptr<Material> Mat(engine::Color c, const char* shader = "Standard") {
+    auto m = std::make_shared<Material>(shader);
+    m->color(c);
+    return m;
+  }
+  engine::WorldBatcher batcher;
+};
+
+TEST_F(WorldBatcher, ObjectsSharingMeshAndMaterialDrawInOneBatch) {
+  auto red = Mat(engine::Color::red());
+  for (int i = 0; i < 500; ++i) AddPlane(Vector3(static_cast<float>(i % 20), 0, static_cast<float>(i / 20)), red);
+  engine::SubmitWorld(batcher, nullptr);
+  ASSERT_EQ(batcher.batches().size(), 1u);
+  EXPECT_EQ(batcher.batches()[0].instanceCount, 500u);
+  EXPECT_EQ(batcher.instances().size(), 500u);
+  EXPECT_FLOAT_EQ(batcher.batches()[0].materialColor.r, 1.0f);
+}
+
+TEST_F(WorldBatcher, BatchesSplitByMaterialAndByMesh) {
+  auto red = Mat(engine::Color::red()), blue = Mat(engine::Color::blue());
+  for (int i = 0; i < 10; ++i) AddPlane(Vector3(0, 0, 0), red);
+  AddPlane(Vector3(1, 0, 0), blue);
+  engine::SubmitWorld(batcher, nullptr);
+  EXPECT_EQ(batcher.batches().size(), 2u);
+  AddPlane(Vector3(2, 0, 0), red, "coin");
+  engine::SubmitWorld(batcher, nullptr);
+  EXPECT_EQ(batcher.batches().size(), 3u);
+}
+
+TEST_F(WorldBatcher, InstanceRowsCarryTheWorldPose) {
+  engine::SceneObject* parent = scene().CreateObject("fleet");
+  parent->transform().position(Vector3(5, 0, 0));
+  engine::SceneObject* child = scene().CreateObject("plane", &parent->transform());
+  child->transform().localPosition(Vector3(0, 2, 0));
+  child->AddComponent<MeshRenderer>("bullet");
+  engine::SubmitWorld(batcher, nullptr);
+  ASSERT_EQ(batcher.instances().size(), 1u);
+  const float* rows = batcher.instances()[0].rows;
+  EXPECT_FLOAT_EQ(rows[3], 5.0f);
+  EXPECT_FLOAT_EQ(rows[7], 2.0f);
+  EXPECT_FLOAT_EQ(rows[11], 0.0f);
+}
+
+TEST_F(WorldBatcher, InactiveDestroyedAndUnknownRenderersAreLeftOut) {
+  auto white = Mat(engine::Color::white());
+  MeshRenderer* hidden = AddPlane(Vector3(0, 0, 0), white);
+  MeshRenderer* gone = AddPlane(Vector3(0, 0, 0), white);
+  AddPlane(Vector3(0, 0, 0), white, "no_such_mesh");
+  AddPlane(Vector3(0, 0, 0), white);
+  hidden->gameObject().SetActive(false);
+  scene().Destroy(&gone->gameObject());
+  engine.Step();
+  engine::SubmitWorld(batcher, nullptr);
+  ASSERT_EQ(batcher.batches().size(), 1u);
+  EXPECT_EQ(batcher.batches()[0].instanceCount, 1u);
+  hidden->gameObject().SetActive(true);
+  engine::SubmitWorld(batcher, nullptr);
+  EXPECT_EQ(batcher.batches()[0].instanceCount, 2u);
+}
+
+TEST_F(WorldBatcher, ObjectsOutsideTheViewAreCulled) {
+  engine::Camera* camera = AddCamera();
+  auto white = Mat(engine::Color::white());
+  AddPlane(Vector3(0, 0, 0), white);        // straight ahead
+  AddPlane(Vector3(0, 0, -20), white);      // behind the camera
+  AddPlane(Vector3(500, 0, 10), white);     // far to the side
+  AddPlane(Vector3(0, 0, 5000), white);     // past the far plane
+  engine::SubmitWorld(batcher, camera);
+  EXPECT_EQ(batcher.instances().size(), 1u);
+  EXPECT_EQ(batcher.culledCount(), 3);
+}
+
+TEST_F(WorldBatcher, BlendedBatchesComeAfterOpaqueOnes) {
+  AddPlane(Vector3(0, 0, 0), Mat(engine::Color(0, 0, 0, 0.3f), "Unlit"), "shadow");
+  AddPlane(Vector3(0, 0, 0), Mat(engine::Color::white()));
+  engine::SceneObject* marker = scene().CreateObject("marker");
+  auto* sprite = marker->AddComponent<engine::SpriteRenderer>();
+  sprite->sprite("catch_marker");
+  sprite->color(engine::Color::red());
+  engine::SubmitWorld(batcher, nullptr);
+  const auto& batches = batcher.batches();
+  ASSERT_EQ(batches.size(), 3u);
+  EXPECT_FALSE(batches[0].look.transparent);
+  EXPECT_TRUE(batches[1].look.transparent);
+  EXPECT_TRUE(batches[2].look.transparent);
+  // The sprite's own colour travels as the instance tint: the game turns the marker red.
+  bool redMarker = false;
+  for (const auto& b : batches)
+    if (b.mesh == engine::MeshLibrary::Get().Find(engine::MeshLibrary::SpriteMeshName("catch_marker")))
+      redMarker = batcher.instances()[b.firstInstance].tint[1] == 0.0f;
+  EXPECT_TRUE(redMarker);
+}
+
+TEST_F(WorldBatcher, SyncedRenderersFollowTheirSourceEachFrame) {
+  auto red = Mat(engine::Color::red()), blue = Mat(engine::Color::blue());
+  MeshRenderer* mr = AddPlane(Vector3(0, 0, 0), nullptr);
+  engine::MaterialPtr source = red;
+  mr->syncFrom([&source](MeshRenderer& self) { self.material(source); });
+  engine::SubmitWorld(batcher, nullptr);
+  EXPECT_EQ(batcher.batches()[0].material, red.get());
+  source = blue;
+  engine::SubmitWorld(batcher, nullptr);
+  EXPECT_EQ(batcher.batches()[0].material, blue.get());
+}
+
+}  // namespace

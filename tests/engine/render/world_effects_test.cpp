@@ -1,0 +1,118 @@
+// Trail ribbons and particle bursts, built without GL from the enrolled renderers.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/transform.h"
+#include "engine/render/particle_field.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/render/trail_ribbons.h"
+#include "engine/render/world_batch.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using engine::Vector3;
+
+const engine::ViewAxes kView{Vector3(0, 20, 0), Vector3::right(), Vector3::forward()};
+
+class TrailRibbons : public skyhull_test::EngineTest {};
+class ParticleField : public skyhull_test::EngineTest {};
+
+TEST_F(TrailRibbons, AMovingObjectLeavesAFadingRibbon) {
+  engine::SceneObject* o = scene().CreateObject("bullet");
+  auto* trail = o->AddComponent<engine::TrailRenderer>();
+  trail->time(1.0f);
+  engine::TrailRibbons ribbons;
+  for (int i = 0; i < 5; ++i) {
+    o->transform().position(Vector3(static_cast<float>(i), 0, 0));
+    ribbons.Update(0.1 * i, kView);
+  }
+  const auto& v = ribbons.vertices();
+  ASSERT_FALSE(v.empty());
+  EXPECT_EQ(v.size() % 6, 0u);
+  // Newest end bright, oldest end faded towards the end colour's alpha.
+  EXPECT_GT(v.front().color.a, v.back().color.a);
+  // Laid across the path (x) as the camera above sees it: the ribbon spreads in z.
+  EXPECT_NE(v[0].position.z, v[1].position.z);
+}
+
+TEST_F(TrailRibbons, ClearAndTimeDropOldPoints) {
+  engine::SceneObject* o = scene().CreateObject("child");
+  auto* trail = o->AddComponent<engine::TrailRenderer>();
+  trail->time(0.3f);
+  engine::TrailRibbons ribbons;
+  o->transform().position(Vector3(0, 0, 0));
+  ribbons.Update(0.0, kView);
+  o->transform().position(Vector3(3, 0, 0));
+  ribbons.Update(0.1, kView);
+  EXPECT_FALSE(ribbons.vertices().empty());
+  trail->Clear();
+  ribbons.Update(0.2, kView);
+  EXPECT_TRUE(ribbons.vertices().empty());
+  // Standing still past the trail's time leaves nothing to draw either.
+  o->transform().position(Vector3(6, 0, 0));
+  ribbons.Update(0.3, kView);
+  ribbons.Update(5.0, kView);
+  EXPECT_TRUE(ribbons.vertices().empty());
+  o->SetActive(false);
+  ribbons.Update(5.1, kView);
+  EXPECT_EQ(ribbons.trailCount(), 0u);
+}
+
+TEST_F(TrailRibbons, TrailsOutsideTheViewAreNotBuilt) {
+  // A view of the box |x|, |y| <= 1 in front of the origin.
+  const engine::Frustum view = engine::Frustum::FromViewProjection(engine::Matrix4x4::Ortho(-1, 1, -1, 1, 0.1f, 10));
+  engine::SceneObject* near = scene().CreateObject("near");
+  engine::SceneObject* far = scene().CreateObject("far");
+  for (auto* o : {near, far}) o->AddComponent<engine::TrailRenderer>()->time(1.0f);
+  engine::TrailRibbons ribbons;
+  for (int i = 0; i < 3; ++i) {
+    near->transform().position(Vector3(0.3f * static_cast<float>(i), 0, 5));
+    far->transform().position(Vector3(100 + 0.3f * static_cast<float>(i), 0, 5));
+    ribbons.Update(0.1 * i, kView, &view);
+  }
+  ASSERT_FALSE(ribbons.vertices().empty());
+  for (const auto& v : ribbons.vertices()) EXPECT_LT(v.position.x, 50.0f);
+}
+
+TEST_F(ParticleField, PlayFiresABurstThatDiesWithItsLifetime) {
+  engine::SceneObject* o = scene().CreateObject("boom");
+  auto* ps = o->AddComponent<engine::ParticleSystem>();
+  ps->burstCount = 12;
+  ps->playOnEnable = false;
+  ps->lifetime = 0.5f;
+  engine::ParticleField field;
+  std::vector<engine::ColoredVertex> out;
+  field.Update(0.016f, kView, out);
+  EXPECT_TRUE(out.empty());
+  ps->Play();
+  field.Update(0.016f, kView, out);
+  EXPECT_EQ(field.particleCount(), 12u);
+  EXPECT_EQ(out.size(), 12u * 6u);
+  out.clear();
+  for (int i = 0; i < 40; ++i) field.Update(0.02f, kView, out);
+  EXPECT_EQ(field.particleCount(), 0u);
+}
+
+TEST_F(ParticleField, EmittersLayParticlesAlongThePathOnly) {
+  engine::SceneObject* o = scene().CreateObject("food");
+  auto* ps = o->AddComponent<engine::ParticleSystem>();
+  ps->emitPerUnit = 2.0f;
+  ps->lifetime = 10.0f;
+  engine::ParticleField field;
+  std::vector<engine::ColoredVertex> out;
+  field.Update(0.016f, kView, out);
+  field.Update(0.016f, kView, out);
+  EXPECT_EQ(field.particleCount(), 0u);  // standing still
+  o->transform().position(Vector3(2, 0, 0));
+  field.Update(0.016f, kView, out);
+  EXPECT_EQ(field.particleCount(), 4u);
+  ps->emitting = false;
+  o->transform().position(Vector3(4, 0, 0));
+  field.Update(0.016f, kView, out);
+  EXPECT_EQ(field.particleCount(), 4u);
+}
+
+}  // namespace
