@@ -121,4 +121,35 @@ void Input::ReleaseAll() {
   for (Touch& t : touches_) t.phase = TouchPhase::Ended;
 }
 
+float StickSteering::Heading(Vector2 stick) {
+  const float length = stick.magnitude();
+  if (!(length > 0.0f)) return 0.0f;
+  // atan2(x, y) measures from up towards the right, which is the joystick's clockwise.
+  float degrees = std::atan2(stick.x, stick.y) * 57.29578f;
+  if (degrees < 0.0f) degrees += 360.0f;
+  return degrees >= 360.0f ? 0.0f : degrees;
+}
+
+void StickSteering::Update(const Input& input) {
+  const Vector2 stick = input.stick();
+  const bool out = stick.x != 0.0f || stick.y != 0.0f;
+  if (!out) {
+    if (pressed_) {
+      pressed_ = false;
+      if (onBegin) onBegin(false);
+    }
+    return;
+  }
+  const float angle = Heading(stick);
+  if (!pressed_) {
+    pressed_ = true;
+    if (onBegin) onBegin(true);
+  } else {
+    const float gap = std::fabs(angle - lastAngle_);
+    if (std::min(gap, 360.0f - gap) <= kAngleResolution) return;
+  }
+  lastAngle_ = angle;
+  if (onAngle) onAngle(angle);
+}
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +108,29 @@ class Input {
 
   Vector2 stick_;
   bool controllerConnected_ = false;
+};
+
+// StickSteering: turns the controller's left stick into the notices an on-screen joystick
+// gives (a press when the stick leaves rest, the heading while it is out, a release when it
+// returns), so the game steers by stick through the listeners it already has for its joystick.
+// The heading is degrees clockwise from screen-up in [0, 360), as the on-screen joystick reads.
+class StickSteering {
+ public:
+  std::function<void(bool pressed)> onBegin;
+  std::function<void(float angle)> onAngle;
+
+  // Once per frame with the frame's input; raises only changes (a heading that moved by more
+  // than kAngleResolution degrees, a press or a release).
+  void Update(const Input& input);
+  bool pressed() const { return pressed_; }
+
+  static constexpr float kAngleResolution = 0.5f;
+  // The heading of a stick deflection (x right, y up); 0 for the rest position.
+  static float Heading(Vector2 stick);
+
+ private:
+  bool pressed_ = false;
+  float lastAngle_ = 0;
 };
 
 }  // namespace engine

@@ -119,7 +119,10 @@ void SdlPlatform::PumpEvents(Input& input, AppEvents& appEvents, int windowHeigh
   input.BeginFrame();
   if (!eventsStarted_) return;
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event, input, appEvents, windowHeightPixels, windowWidthPixels);
+  while (SDL_PollEvent(&event)) {
+    if (filter_ && filter_(event)) continue;
+    HandleEvent(event, input, appEvents, windowHeightPixels, windowWidthPixels);
+  }
 }
 
 void SdlPlatform::HandleEvent(const SDL_Event& event, Input& input, AppEvents& appEvents, int height, int width) {

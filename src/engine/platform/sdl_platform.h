@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/vector.h"
 
@@ -38,6 +39,11 @@ class SdlPlatform {
 
   bool controllerConnected() const { return controller_ != nullptr; }
 
+  // Sees every event before the game does (the debug overlay's platform backend); answering
+  // true keeps the event from the game's input, as when the overlay holds the mouse.
+  using EventFilter = std::function<bool(const SDL_Event&)>;
+  void SetEventFilter(EventFilter filter) { filter_ = std::move(filter); }
+
  private:
   void HandleEvent(const SDL_Event& event, Input& input, AppEvents& appEvents, int height, int width);
   void Pause(Input& input, AppEvents& appEvents);
@@ -50,6 +56,7 @@ class SdlPlatform {
   _SDL_GameController* controller_ = nullptr;
   int32_t controllerInstance_ = -1;
   Vector2 rawStick_;
+  EventFilter filter_;
 };
 
 }  // namespace engine
