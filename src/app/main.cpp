@@ -1,16 +1,19 @@
-// skyhull: the game's entry point. Parses the command line, builds the engine and runs it.
+// skyhull: the game's entry point. Parses the command line, then plays in a window, or headless:
+// whole matches through the real screens, one JSON line per match and a summary line.
 #include <CLI/CLI.hpp>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "app/windowed_cli.h"
 #include "engine/core/engine.h"
-#include "engine/core/scene.h"
 #include "engine/platform/log.h"
 #include "engine/prefs/prefs_store.h"
 #include "game/flow/headless_match.h"
+#include "ui/screens/ui_screen_seams.h"
 
 namespace {
 
@@ -26,6 +29,41 @@ std::string FindDataDir(const std::string& given, const char* argv0) {
   return beside.string();
 }
 
+// A progress bar on stderr, drawn only for a person watching: when stderr is a terminal and the
+// run has already taken a second.
+class ProgressBar {
+ public:
+  ProgressBar() : started_(std::chrono::steady_clock::now()), terminal_(isatty(STDERR_FILENO) == 1) {}
+
+  void Show(double fraction) {
+    if (!terminal_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - started_ < std::chrono::seconds(1) || now - lastDrawn_ < std::chrono::milliseconds(100)) return;
+    lastDrawn_ = now;
+    constexpr int kWidth = 40;
+    const int filled = static_cast<int>(fraction * kWidth + 0.5);
+    std::string bar(static_cast<size_t>(filled), '#');
+    bar.resize(kWidth, '.');
+    std::fprintf(stderr, "\r[%s] %3d%%", bar.c_str(), static_cast<int>(fraction * 100.0 + 0.5));
+    drawn_ = true;
+  }
+
+  // Clears the bar, so what is printed next starts on a clean line.
+  void Finish() {
+    if (drawn_) std::fprintf(stderr, "\r%*s\r", 48, "");
+    drawn_ = false;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point started_;
+  std::chrono::steady_clock::time_point lastDrawn_{};
+  bool terminal_;
+  bool drawn_ = false;
+};
+
+// The real screens, headless or in the window; their templates come with them.
+std::unique_ptr<ScreenSeams> MakeScreens() { return CreateUIScreenSeams(engine::Engine::Get().assets()); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,45 +71,70 @@ int main(int argc, char** argv) {
   bool headless = false;
   int64_t frames = 0;
   int32_t matches = 1;
+  int32_t level = -1;
   uint64_t seed = 0;
   std::string prefs;
   std::string data;
   app.add_flag("--headless", headless, "Play without a window, on a virtual clock (the autopilot flies)");
-  app.add_option("--frames", frames, "Stop after this many frames (0: when the match is settled)")
+  app.add_option("--frames", frames, "Headless: stop after this many frames (0: when every match is paid)")
       ->check(CLI::NonNegativeNumber);
-  app.add_option("--matches", matches, "Headless: play this many matches, seeds S, S+1, ... (balance runs)")
+  app.add_option("--matches", matches,
+                 "Headless: play this many matches in a row, from the hall to the next hall's payment")
       ->check(CLI::PositiveNumber);
+  app.add_option("--level", level, "Headless: set the stored difficulty level first")
+      ->check(CLI::NonNegativeNumber);
   app.add_option("--seed", seed, "Seed of the engine's random generator");
-  app.add_option("--prefs", prefs, "Preference store file (\":memory:\" keeps nothing)");
+  app.add_option("--prefs", prefs,
+                 "Preference store file (\":memory:\" keeps nothing; headless runs use it unless given)");
   app.add_option("--data", data, "Data folder (tables/ and resources/)");
+  WindowedOptions windowed;
+  AddWindowedOptions(app, windowed);
   CLI11_PARSE(app, argc, argv);
 
   engine::EngineOptions options;
-  options.headless = true;
-  options.prefsPath = prefs.empty() ? engine::PrefsStore::DefaultPath() : prefs;
+  options.seed = seed;
   options.dataDir = FindDataDir(data, argv[0]);
   if (!std::filesystem::is_directory(options.dataDir)) {
     std::fprintf(stderr, "skyhull: data folder %s not found (use --data DIR)\n", options.dataDir.c_str());
     return 2;
   }
-  if (!headless) engine::Log::Info("no window in this build yet: playing headless");
 
-  // A whole match (hall, guide, 90 s of play, settle) fits well inside two minutes of frames.
-  const int64_t maxFrames = frames > 0 ? frames : static_cast<int64_t>(120.0 / options.frameDelta);
-  for (int32_t m = 0; m < matches; ++m) {
-    options.seed = seed + static_cast<uint64_t>(m);
-    auto started = std::chrono::steady_clock::now();
-    std::string summary;
-    int rc = RunHeadlessMatch(options, maxFrames, &summary);
-    auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    if (rc == 2) {
-      // Broken tables or templates: the one message says what and where.
-      std::fprintf(stderr, "skyhull: %s\n", summary.c_str());
-      return 2;
-    }
-    // Running out of the frames asked for is the run the caller wanted, not a failure.
-    std::printf("skyhull: seed %llu: %s%s (%.0f ms)\n", static_cast<unsigned long long>(options.seed),
-                rc == 1 ? "stopped before the end: " : "", summary.c_str(), ms);
+  if (!headless) {
+    options.headless = false;
+    options.prefsPath = prefs.empty() ? engine::PrefsStore::DefaultPath() : prefs;
+    return RunWindowed(windowed, options, MakeScreens);
+  }
+
+  // A headless run is a simulation: it leaves the player's own profile alone unless asked, and
+  // the same seed then gives the same lines.
+  options.headless = true;
+  options.prefsPath = prefs.empty() ? std::string(":memory:") : prefs;
+  HeadlessRunOptions run;
+  run.engine = options;
+  run.matches = matches;
+  run.level = level;
+  run.maxFrames = frames;
+  run.makeScreens = MakeScreens;
+  ProgressBar progress;
+  run.onMatch = [&progress](const MatchReport& report) {
+    progress.Finish();  // a terminal showing both streams gets the line on a clean row
+    std::printf("%s\n", MatchReportLine(report).c_str());
+    std::fflush(stdout);
+  };
+  run.onProgress = [&progress](double fraction) { progress.Show(fraction); };
+  HeadlessRunResult result = RunHeadlessMatches(run);
+  progress.Finish();
+  if (result.exitCode == 2) {
+    // Broken tables or templates: the one message says what and where.
+    std::fprintf(stderr, "skyhull: %s\n", result.error.c_str());
+    return 2;
+  }
+  std::printf("%s\n", RunSummaryLine(result.reports, matches).c_str());
+  if (result.exitCode == 1) {
+    // Running out of the frames asked for is the run the caller wanted; a stuck run is not.
+    std::fprintf(stderr, "skyhull: %lld frames played, %zu of %d matches paid\n",
+                 static_cast<long long>(result.frames), result.reports.size(), matches);
+    return frames > 0 ? 0 : 1;
   }
   return 0;
 }

@@ -4,10 +4,10 @@
 
 #include "analytics/ic_mgr.h"
 #include "analytics/statistics_manager.h"
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
-#include "engine/platform/app_events.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
@@ -23,6 +23,9 @@
 #include "game/ships/skyhull_player.h"
 #include "progression/offline_earnings.h"
 #include "progression/user_config.h"
+#include "services/audio/audio_mgr.h"
+#include "services/net/net_mgr.h"
+#include "ui/framework/ui_mgr.h"
 
 using EventDispatchSync::EventConst;
 using EventDispatchSync::EventDispatch;
@@ -59,31 +62,40 @@ void GameMain::Awake() {
   Assets = &engine.assets();
   renderWidth_ = engine.screenWidth();
   renderHeight_ = engine.screenHeight();
-  // The message channel, audio and UI manager come with the services and screens; the screen
-  // seam stands in for the UI manager meanwhile.
+
+  // The message channel has no base address: the ranking client is its one user and the game
+  // plays offline without it.
+  NetMgr = std::make_unique<OrvBasic::Common::NetMgr>();
+  // Headless runs keep no sound thread: their audio service runs silent.
+  std::shared_ptr<engine::Audio> audio;
+  if (engine.options().headless) {
+    audio = std::make_shared<engine::Audio>(engine.options().dataDir.empty() ? std::string("data")
+                                                                             : engine.options().dataDir);
+    audio->OpenSilent();
+  }
+  AudioMgr = OrvBasic::Common::AudioMgr::Create(Assets, std::move(audio));
+  // The UI manager lives under the scene's UI root; a scene without one (bare unit-test
+  // scenes) has no screens to manage.
+  if (engine.scene().Find("Canvas") != nullptr) UIMgr = std::make_unique<OrvBasic::UI::UIMgr>(*Assets);
+  // TODO(analytics): construct ICMgr from the analytics back-end configuration once it exists.
   ICMgr = std::make_unique<InformationCollection::ICMgr>();
   StatisticsManager = std::make_unique<::StatisticsManager>(ICMgr.get());
+  // OfflineEarnings stores the quit moment itself when the application quits: the one place
+  // that does, so the moment is written once.
   OfflineEarnings = std::make_unique<::OfflineEarnings>();
-  quitListener_ = engine.appEvents().OnQuit([self = engine::Ref<GameMain>(this)] {
-    if (GameMain* main = self.Get(); main && main->OfflineEarnings) main->OfflineEarnings->SetOfflineTime();
-  });
-  screens_->OpenScreen("Game/UI/UISimpleMsg");
-  screens_->OpenScreen("Game/UI/UISimpleMsgPlanes");
+  UISimpleMsg = screens_->OpenSimpleMsg("Game/UI/UISimpleMsg");
+  UISimpleMsgPlanes = screens_->OpenSimpleMsg("Game/UI/UISimpleMsgPlanes");
 }
 
 void GameMain::Start() { SwitchToGameStatus(Status::Hall); }
 
 void GameMain::Update() {
-  // The message channel is pumped here once it exists.
+  if (NetMgr) NetMgr->OnUpdate();
   if (ICMgr) ICMgr->Update();
   screens_->Update();
 }
 
 void GameMain::OnDestroy() {
-  if (engine::Engine* engine = engine::Engine::TryGet(); engine && quitListener_ >= 0) {
-    engine->appEvents().Remove(quitListener_);
-  }
-  quitListener_ = -1;
   if (ICMgr) ICMgr->Close();
   if (g_instance.Get() == this) g_instance = nullptr;
 }
@@ -137,6 +149,9 @@ void GameMain::EnterHall() {
 
   if (!isFirst) {
     screens_->HallSetEX();
+    // The first hall of a run is where a reward for the time away is offered: later halls
+    // would count from the same stored quit moment and pay it again.
+    ShowOfflineReward();
     return;
   }
   screens_->HallPlayGlodAnimation();

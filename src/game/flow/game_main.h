@@ -26,8 +26,16 @@ class SkyhullAIConfig;
 class MapConfig;
 class StatisticsManager;
 class OfflineEarnings;
+class UISimpleMsg;
 namespace InformationCollection {
 class ICMgr;
+}
+namespace OrvBasic::Common {
+class NetMgr;
+class AudioMgr;
+}  // namespace OrvBasic::Common
+namespace OrvBasic::UI {
+class UIMgr;
 }
 
 class GameMain final : public engine::Component {
@@ -40,12 +48,20 @@ class GameMain final : public engine::Component {
   static GameMain* Ins();
 
   // Fields in the design's order. Objects of the scene are held as Ref (null once destroyed);
-  // the tables are the run's designer data, owned by the app (GameTables) and set by the scene
+  // the managers GameMain creates are owned here (the audio manager by its scene object); the
+  // tables are the run's designer data, owned by the app (GameTables) and set by the scene
   // builder before the component wakes; GameMain never creates them.
   engine::Assets* Assets = nullptr;  // the engine's template registry, set at creation
+  // Null in a scene without a UI root ("Canvas"), such as the bare scenes of unit tests.
+  std::unique_ptr<OrvBasic::UI::UIMgr> UIMgr;
+  std::unique_ptr<OrvBasic::Common::NetMgr> NetMgr;
   engine::Ref<::GameLogic> GameLogic;
   engine::Ref<::SceneReflection> SceneReflection;
+  // The general message screen and the fleet one; null until the screens exist.
+  engine::Ref<::UISimpleMsg> UISimpleMsg;
+  engine::Ref<::UISimpleMsg> UISimpleMsgPlanes;
   std::unique_ptr<::StatisticsManager> StatisticsManager;
+  engine::Ref<OrvBasic::Common::AudioMgr> AudioMgr;
   std::unique_ptr<::OfflineEarnings> OfflineEarnings;
   std::unique_ptr<InformationCollection::ICMgr> ICMgr;
   std::vector<engine::Ref<engine::SceneObject>> StatusObjectList;
@@ -89,7 +105,8 @@ class GameMain final : public engine::Component {
     return object != nullptr ? TypedComponent<T>(*object, path) : nullptr;
   }
 
-  // Opens the offline reward screen when in the hall and a reward is due (the flow never calls it).
+  // Opens the offline reward screen when in the hall and a reward is due. The flow offers it
+  // once a run, when the first hall opens.
   void ShowOfflineReward();
   // Destroys every live object of StatusObjectList and empties it.
   void ClearStatusObjectList();
@@ -129,7 +146,6 @@ class GameMain final : public engine::Component {
   void EnterOver();
 
   std::unique_ptr<ScreenSeams> screens_;
-  int32_t quitListener_ = -1;
   int32_t renderWidth_ = 0;
   int32_t renderHeight_ = 0;
 };

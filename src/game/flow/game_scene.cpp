@@ -6,19 +6,10 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/canvas_scaler.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_root.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_tables.h"
 #include "game/flow/scene_reflection.h"
-
-namespace {
-
-// The UI layer of the UI toolkit: only the UI camera draws it.
-constexpr int32_t kUILayer = 5;
-
-}  // namespace
 
 GameMain* BuildGameScene(engine::Engine& engine, GameTables& tables, std::unique_ptr<ScreenSeams> screens) {
   engine::Scene& scene = engine.scene();
@@ -34,7 +25,7 @@ GameMain* BuildGameScene(engine::Engine& engine, GameTables& tables, std::unique
   auto* mainCam = mainCamObject->AddComponent<engine::Camera>();
   mainCam->fieldOfView(50);
   mainCam->farClipPlane(500);
-  mainCam->cullingMask(mainCam->cullingMask() & ~(1 << kUILayer));
+  mainCam->cullingMask(mainCam->cullingMask() & ~(1 << engine::kUILayer));
 
   // The radar looks straight down from the rig; the player ship keeps its size at the rig
   // height minus 20.
@@ -51,14 +42,13 @@ GameMain* BuildGameScene(engine::Engine& engine, GameTables& tables, std::unique
   uiCam->orthographic(true);
   uiCam->depth(10);
   uiCam->clearFlags(engine::CameraClearFlags::Depth);
-  uiCam->cullingMask(1 << kUILayer);
+  uiCam->cullingMask(1 << engine::kUILayer);
 
-  engine::SceneObject* canvasObject = scene.CreateObject<engine::RectTransform>("Canvas");
-  canvasObject->layer(kUILayer);
-  auto* canvas = canvasObject->AddComponent<engine::Canvas>();
-  canvas->renderMode(engine::RenderMode::ScreenSpaceCamera);
-  canvas->worldCamera(uiCam);
-  canvasObject->AddComponent<engine::CanvasScaler>();
+  // The UI root: "Canvas" seen through the UI camera, its "Main" child the screens go under,
+  // and the event system that turns the pointer into clicks.
+  engine::UIRootOptions uiOptions;
+  uiOptions.camera = uiCam;
+  engine::SceneObject* canvasObject = engine::CreateUIRoot(scene, uiOptions).canvas;
 
   engine::SceneObject* mainObject = scene.CreateObject("GameMain");
   auto* reflection = mainObject->AddComponent<SceneReflection>();

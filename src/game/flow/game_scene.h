@@ -1,7 +1,8 @@
 // BuildGameScene: the single game scene. A "GameScene" root for the match world, the camera
 // rig "TMCam" with the main camera "MCam", the orthographic radar camera "Cam", the UI camera
-// "UICam", the "Canvas", and the "GameMain" object with its SceneReflection, the run's tables
-// and the screen seam, wired before GameMain wakes. Used by the app and by tests.
+// "UICam", the UI root ("Canvas" with its "Main" child, and the event system), and the
+// "GameMain" object with its SceneReflection, the run's tables and the screen seam, wired
+// before GameMain wakes. Used by the app and by tests.
 #pragma once
 
 #include <memory>

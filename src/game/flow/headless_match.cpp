@@ -1,8 +1,7 @@
-// RunHeadlessMatch: tables, templates, the scene with the headless screens and the autopilot,
-// then frames until the settle screen has recorded the match.
+// RunHeadlessMatches: tables, templates, the scene with the caller's screens, the autopilot and
+// the match driver, then frames until every match has been paid or the frames run out.
 #include "game/flow/headless_match.h"
 
-#include <memory>
 #include <sstream>
 
 #include "engine/core/scene.h"
@@ -12,6 +11,8 @@
 #include "game/flow/game_scene.h"
 #include "game/flow/game_tables.h"
 #include "game/flow/game_templates.h"
+#include "game/flow/match_driver.h"
+#include "progression/user_config.h"
 
 std::string DescribeMatch(const MatchResult& result) {
   std::ostringstream out;
@@ -22,44 +23,44 @@ std::string DescribeMatch(const MatchResult& result) {
   return out.str();
 }
 
-int RunHeadlessMatch(const engine::EngineOptions& options, int64_t maxFrames, std::string* summary,
-                     MatchResult* result) {
+HeadlessRunResult RunHeadlessMatches(const HeadlessRunOptions& options) {
+  HeadlessRunResult run;
   // The tables outlive the engine: its objects point at them until they are freed.
   GameTables tables;
-  std::string error;
-  if (!LoadAllTables(options.dataDir, tables, &error)) {
-    engine::Log::Error(error);
-    if (summary != nullptr) *summary = error;
-    return 2;
+  if (!LoadAllTables(options.engine.dataDir, tables, &run.error)) {
+    engine::Log::Error(run.error);
+    run.exitCode = 2;
+    return run;
   }
-  engine::Engine engine(options);
+  engine::Engine engine(options.engine);
   RegisterGameTemplates(engine.assets());
-  if (!CheckTableTemplates(tables, engine.assets(), &error)) {
-    engine::Log::Error(error);
-    if (summary != nullptr) *summary = error;
-    return 2;
+  if (!CheckTableTemplates(tables, engine.assets(), &run.error)) {
+    engine::Log::Error(run.error);
+    run.exitCode = 2;
+    return run;
   }
-  HeadlessScreens::Options screenOptions;
-  screenOptions.hallSeconds = 1.0f;
-  screenOptions.settleSeconds = -1.0f;  // one match: stay on the settle screen
-  auto screens = std::make_unique<HeadlessScreens>(screenOptions);
-  HeadlessScreens* driver = screens.get();
-  BuildGameScene(engine, tables, std::move(screens));
+  std::unique_ptr<ScreenSeams> screens = options.makeScreens ? options.makeScreens() : nullptr;
+  GameMain* main = BuildGameScene(engine, tables, std::move(screens));
+  // Before the first frame, so the first hall already shows the level asked for.
+  if (options.level >= 0 && main != nullptr && main->UserCfg != nullptr) main->UserCfg->Level(options.level);
   {
     engine::Scene::BuildScope scope(engine.scene());
     engine.scene().CreateObject("Autopilot")->AddComponent<Autopilot>();
   }
 
-  int64_t frames = 0;
-  while (frames < maxFrames && driver->matchesSettled() == 0) {
+  MatchDriver driver(engine, options.matches, options.engine.seed);
+  driver.onMatch = options.onMatch;
+  const int64_t budget = options.maxFrames > 0
+                             ? options.maxFrames
+                             : static_cast<int64_t>(kMatchFrameSeconds / options.engine.frameDelta) * options.matches;
+  const int64_t firstFrame = engine.clock().frameCount();
+  while (!driver.done() && engine.clock().frameCount() - firstFrame < budget) {
     engine.Step();
-    ++frames;
+    driver.Tick();
+    if (options.onProgress) options.onProgress(driver.progress());
   }
-  const bool settled = driver->matchesSettled() > 0;
-  if (result != nullptr) *result = driver->lastResult();
-  if (summary != nullptr) {
-    *summary = settled ? DescribeMatch(driver->lastResult())
-                       : "no result after " + std::to_string(frames) + " frames (the match had not ended)";
-  }
-  return settled ? 0 : 1;
+  run.frames = engine.clock().frameCount() - firstFrame;
+  run.reports = driver.reports();
+  run.exitCode = driver.done() ? 0 : 1;
+  return run;
 }

@@ -1,19 +1,50 @@
-// RunHeadlessMatch: one seeded match without UI through the real flow (hall, guide, play,
-// end of match, settle), the player's ship steered by the autopilot. Used by the skyhull
-// binary's headless run and by the balance runs.
+// Headless runs: whole matches played through the real flow without a window. The screens
+// the caller provides run headless, the autopilot flies the player's ship, and a MatchDriver
+// presses the buttons with pointer events, one report per match. Used by the skyhull binary's
+// --headless runs and by the end-to-end tests.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "game/flow/headless_screens.h"
+#include "game/flow/match_report.h"
+#include "game/flow/screen_seams.h"
 
-// Returns the process exit code: 0 when the match was settled, 1 when `maxFrames` ran out
-// first, 2 when the tables or templates are broken (`summary` then holds the one message).
-// `summary` gets a short result: place, kills, fleet sizes. `result` (optional) the details.
-int RunHeadlessMatch(const engine::EngineOptions& options, int64_t maxFrames, std::string* summary,
-                     MatchResult* result = nullptr);
+struct HeadlessRunOptions {
+  engine::EngineOptions engine;  // its seed is the run's seed
+  int32_t matches = 1;
+  // The stored difficulty level is set to this before the first hall; negative: kept.
+  int32_t level = -1;
+  // Frames the whole run may take; 0: kMatchFrameSeconds of frames for every match.
+  int64_t maxFrames = 0;
+  // The seam the flow opens its screens through, made once the engine exists (it may register
+  // its screens' templates then); empty: the do-nothing seam.
+  std::function<std::unique_ptr<ScreenSeams>()> makeScreens;
+  // Each match's report, as soon as the hall has paid it.
+  std::function<void(const MatchReport&)> onMatch;
+  // After every frame, with the share of the run played (0 to 1).
+  std::function<void(double)> onProgress;
+};
 
-// The one-line text of a result, e.g. "place 3 of 10, kills 2, fleet 41 | fleets 41 0 17 ...".
+struct HeadlessRunResult {
+  // 0: every match played; 1: the frames ran out first; 2: the tables or templates are broken.
+  int exitCode = 0;
+  std::vector<MatchReport> reports;
+  int64_t frames = 0;
+  // The one message for exit code 2.
+  std::string error;
+};
+
+// Game time allowed per match before a run counts as stuck: a 90 s match, the guide, the
+// zoom, the settle screen and the payment fit well inside it.
+inline constexpr double kMatchFrameSeconds = 150.0;
+
+HeadlessRunResult RunHeadlessMatches(const HeadlessRunOptions& options);
+
+// The one-line text of a HeadlessScreens result, e.g. "place 3 of 10, kills 2, fleet 41 | fleets 41 0 17 ...".
 std::string DescribeMatch(const MatchResult& result);

@@ -76,7 +76,9 @@ void HeadlessScreens::HallPlayGlodAnimation() {
 
 void HeadlessScreens::HallPlayEXAnimation() {
   GameMain* main = GameMain::Ins();
-  if (main != nullptr && main->UserCfg != nullptr) main->UserCfg->ByRankSaveEX();
+  if (main == nullptr || main->UserCfg == nullptr) return;
+  const bool levelUp = main->UserCfg->ByRankSaveEX();
+  if (levelUp && main->StatisticsManager) main->StatisticsManager->OnStatisEvent_LevelUP();
 }
 
 void HeadlessScreens::PlayPreClose() {

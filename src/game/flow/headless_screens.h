@@ -2,7 +2,8 @@
 // real screens have and advances the flow as they would: the hall's start button (optional,
 // after a pause), the guide (0.5 s fade-in, 1.5 s wait, then Play), the play screen's 90 s
 // clock with the arena shrink, the settle screen's ranking and result, and its "ResetBtn"
-// (optional, after a pause); and the hall's gold (1.2 s after the coins start) and experience.
+// (optional, after a pause); and the hall's gold (1.2 s after the coins start) and experience,
+// reporting a level gained to the statistics as the hall does.
 #pragma once
 
 #include <cstdint>

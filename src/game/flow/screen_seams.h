@@ -1,25 +1,36 @@
 // ScreenSeams: what the status flow asks of the screens (open the hall, the guide, the play and
-// settle screens; the hall's animations; the play screen's input stop). The screens themselves
-// come with the UI; until then this do-nothing seam stands in, a headless driver plays the
-// screens' timings (HeadlessScreens), and tests record the calls.
+// settle screens; the hall's animations; the play screen's input stop). The real screens stand
+// behind UIScreenSeams (ui/screens); this do-nothing seam serves runs without UI, a headless
+// driver plays the screens' timings without UI (HeadlessScreens), and tests record the calls.
 #pragma once
 
 #include <string>
 
+#include "engine/core/ref.h"
+
 namespace engine {
 class SceneObject;
 }
+class UISimpleMsg;
 
 class ScreenSeams {
  public:
   virtual ~ScreenSeams() = default;
 
   // Opens the screen of template `path` (only one of each: a second open answers the first).
-  // The flow opens "Game/UI/UISimpleMsg", "Game/UI/UISimpleMsgPlanes", "Game/UI/UIHall",
-  // "Game/UI/UIGuid", "Game/UI/UIPlay", "Game/UI/UISettle" and "Game/UI/UIOffline".
+  // The flow opens "Game/UI/UIHall", "Game/UI/UIGuid", "Game/UI/UIPlay", "Game/UI/UISettle"
+  // and "Game/UI/UIOffline".
   virtual engine::SceneObject* OpenScreen(const std::string& path) { return nullptr; }
   // Closes the screen of `path` if it is open.
   virtual void CloseScreen(const std::string& path) {}
+
+  // Opens one of the two message screens ("Game/UI/UISimpleMsg", "Game/UI/UISimpleMsgPlanes")
+  // and answers it; null where no message screen exists. A seam without real screens only
+  // opens the path.
+  virtual engine::Ref<::UISimpleMsg> OpenSimpleMsg(const std::string& path) {
+    OpenScreen(path);
+    return {};
+  }
 
   // The hall screen's operations the flow calls on entering the hall.
   virtual void HallSetEX() {}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/scene.h"
 #include "engine/platform/haptics.h"
@@ -15,7 +16,11 @@
 #include "game/flow/scene_reflection.h"
 #include "game/ships/skyhull_config.h"
 #include "game/ships/skyhull_player.h"
+#include "progression/offline_earnings.h"
 #include "progression/user_config.h"
+#include "services/audio/audio_mgr.h"
+#include "services/net/net_mgr.h"
+#include "ui/framework/ui_mgr.h"
 #include "game/flow/match_fixture.h"
 
 namespace {
@@ -52,6 +57,36 @@ TEST_F(GameMainTest, FirstFrameEntersTheHallWithAWorld) {
   EXPECT_EQ(logic->gameObject().parent(), engine.scene().Find("GameScene"));
   EXPECT_FLOAT_EQ(gm.SceneReflection->Get<engine::Camera>("MCam")->fieldOfView(), 50.0f);
   EXPECT_FLOAT_EQ(tables.mainCfg->currentRadius, tables.mainCfg->StartRadius);
+}
+
+TEST_F(GameMainTest, CreatesTheRunsManagersUnderTheUIRoot) {
+  GameMain& gm = Build();
+  ASSERT_NE(gm.UIMgr, nullptr);
+  EXPECT_NE(gm.UIMgr->GetUIParent(OrvBasic::UI::UIType::TopUI), nullptr);
+  ASSERT_NE(gm.NetMgr, nullptr);
+  EXPECT_TRUE(gm.NetMgr->url().empty());  // the game plays offline
+  ASSERT_NE(gm.AudioMgr.Get(), nullptr);
+  EXPECT_FALSE(gm.AudioMgr->audio().audible());  // headless: no sound thread
+  EXPECT_NE(gm.ICMgr, nullptr);
+  EXPECT_NE(gm.StatisticsManager, nullptr);
+  EXPECT_NE(gm.OfflineEarnings, nullptr);
+  // Without real screens the two message screens were asked for and none exists.
+  EXPECT_EQ(gm.UISimpleMsg.Get(), nullptr);
+}
+
+TEST_F(GameMainTest, TheFirstHallOfARunOffersTheOfflineRewardOnce) {
+  {
+    OfflineEarnings earlier;
+    earlier.SetOfflineTime(std::chrono::system_clock::now() - std::chrono::minutes(60));
+  }
+  GameMain& gm = Build();
+  ASSERT_GT(gm.OfflineEarnings->GetOfflineReward(), 0);
+  EXPECT_EQ(calls.back(), "open:Game/UI/UIOffline");
+  PlayThrough();
+  RunSeconds(2.5);
+  calls.clear();
+  gm.SwitchToGameStatus(Status::Over);
+  EXPECT_FALSE(Called("open:Game/UI/UIOffline"));
 }
 
 TEST_F(GameMainTest, SwitchingToTheCurrentStatusRaisesNothing) {
@@ -99,6 +134,20 @@ TEST_F(GameMainTest, OverLoadingZoomsThenOpensTheSettleScreen) {
   RunSeconds(0.2);
   EXPECT_TRUE(Called("open:Game/UI/UISettle"));
   EXPECT_FLOAT_EQ(gm.SceneReflection->Get<engine::Camera>("MCam")->fieldOfView(), 30.0f);
+}
+
+TEST_F(GameMainTest, OverLoadingCancelsAPendingRevival) {
+  GameMain& gm = Build();
+  gm.SwitchToGameStatus(Status::Guid);
+  gm.SwitchToGameStatus(Status::Play);
+  GameLogic* logic = gm.GameLogic.Get();
+  SkyhullPlayer* player = logic->Player.Get();
+  player->gameObject().SetActive(false);  // as a destroyed ship is
+  logic->ReCreatPlayer(3.0f);
+  RunSeconds(1.0);
+  gm.SwitchToGameStatus(Status::OverLoading);
+  RunSeconds(3.0);
+  EXPECT_FALSE(player->gameObject().activeSelf());
 }
 
 TEST_F(GameMainTest, OverBroadcastsOverThenHallAndBuildsOneNewWorld) {

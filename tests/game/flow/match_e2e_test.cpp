@@ -140,16 +140,15 @@ TEST(MatchEndToEnd, TheSameSeedPlaysTheSameMatch) {
   }
 }
 
-TEST(MatchEndToEnd, HeadlessRunReportsPlaceKillsAndFleets) {
-  engine::EngineOptions options = skyhull_test::SeededOptions(5);
-  std::string summary;
-  MatchResult result;
-  EXPECT_EQ(RunHeadlessMatch(options, 60 * 120, &summary, &result), 0) << summary;
-  EXPECT_EQ(summary.rfind("place " + std::to_string(result.place + 1) + " of 10, kills ", 0), 0u) << summary;
-
-  options.dataDir = "/nonexistent-skyhull-data";
-  EXPECT_EQ(RunHeadlessMatch(options, 10, &summary), 2);
-  EXPECT_EQ(summary, "SkyhullConfig.json: cannot be read (/nonexistent-skyhull-data/tables/SkyhullConfig.json)");
+// Broken data stops a headless run before the first frame, with the one message.
+TEST(MatchEndToEnd, HeadlessRunStopsOnBrokenData) {
+  HeadlessRunOptions options;
+  options.engine = skyhull_test::SeededOptions(5);
+  options.engine.dataDir = "/nonexistent-skyhull-data";
+  HeadlessRunResult run = RunHeadlessMatches(options);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_TRUE(run.reports.empty());
+  EXPECT_EQ(run.error, "SkyhullConfig.json: cannot be read (/nonexistent-skyhull-data/tables/SkyhullConfig.json)");
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+// UIMap: building the map cards, centring the one to show, and the picker's buttons.
+#include "ui/screens/ui_map.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/platform/log.h"
+#include "game/flow/game_main.h"
+#include "game/flow/map_config.h"
+#include "ui/framework/ui_mgr.h"
+#include "ui/framework/ui_scroll_flow_mgr.h"
+#include "ui/screens/screen_style.h"
+#include "ui/screens/ui_hall.h"
+#include "ui/screens/ui_sf_map_item.h"
+#include "ui/screens/ui_sf_picker_layout.h"
+
+namespace {
+
+// ToIndex(k) centres the card one slot right of track position k. With the row wrapped by two,
+// list card pageIndex - 1 sits at track position pageIndex, so ToIndex(pageIndex) centres it;
+// asking the carousel where that card really is keeps it centred however the row was wrapped.
+template <class Card>
+int32_t CentringIndex(const OrvBasic::UI::UIScrollFlowMgr& flow, const std::vector<engine::Ref<Card>>& items,
+                      int32_t pageIndex) {
+  const int32_t wanted = pageIndex - 1;
+  if (wanted < 0 || wanted >= static_cast<int32_t>(items.size())) return pageIndex;
+  const auto& track = flow.items();
+  for (size_t t = 1; t < track.size(); ++t)
+    if (track[t].Get() == items[static_cast<size_t>(wanted)].Get()) return static_cast<int32_t>(t) - 1;
+  return pageIndex;
+}
+
+}  // namespace
+
+void UIMap::Start() {
+  GameMain* main = GameMain::Ins();
+  OrvBasic::UI::UIScrollFlowMgr* flow = scrollFlow.Get();
+  if (main == nullptr || main->mapConfig == nullptr || flow == nullptr) {
+    engine::Log::Warning("UIMap: no map table or no carousel; the picker stays empty");
+    return;
+  }
+  mapConfig = main->mapConfig;
+  pageIndex = mapConfig->MapSelectIndex();
+
+  // Every map twice, so that the carousel can wrap round.
+  const int32_t count = static_cast<int32_t>(mapConfig->MapStructs.size());
+  for (int32_t pass = 0; pass < 2; ++pass) {
+    for (int32_t i = 0; i < count; ++i) {
+      engine::SceneObject* object = engine::Engine::Get().assets().Instantiate(kItemTemplate, &flow->transform());
+      UISFMapItem* card = object != nullptr ? object->GetComponent<UISFMapItem>() : nullptr;
+      if (card == nullptr) {
+        engine::Log::Warning(std::string("UIMap: template ") + kItemTemplate + " gave no map card");
+        if (object != nullptr) object->scene().Destroy(object);
+        continue;
+      }
+      object->transform().localScale({1, 1, 1});
+      object->transform().localPosition({0, 0, 0});
+      card->Init(this, mapConfig->MapStructs[static_cast<size_t>(i)], i);
+      items.push_back(card);
+    }
+  }
+  flow->Refresh(items);
+
+  if (main->UIMgr) hall = dynamic_cast<UIHall*>(main->UIMgr->GetUIByPath("Game/UI/UIHall"));
+  UIHall* openHall = hall.Get();
+  pageIndex = openHall != nullptr && openHall->UnlockMapIndex != -1 ? openHall->UnlockMapIndex + 1 : pageIndex + 1;
+  flow->ToIndex(CentringIndex(*flow, items, pageIndex));
+}
+
+void UIMap::OnButtonClickCallBack(const std::string& buttonName, engine::Button*) {
+  OrvBasic::UI::UIScrollFlowMgr* flow = scrollFlow.Get();
+  if (flow == nullptr) return;
+  if (buttonName == "LeftBtn") flow->ToBefore();
+  if (buttonName == "RightBtn") flow->ToNext();
+}
+
+void UIMap::OnUpdateMapItems() {
+  for (const auto& ref : items)
+    if (UISFMapItem* card = ref.Get()) card->UpdateBtnStatus();
+}
+
+engine::SceneObject* BuildUIMap(engine::Scene& scene, engine::Transform* parent) {
+  engine::SceneObject* root = ScreenStyle::MakeObject(scene, parent, "UIMap");
+  auto* screen = root->AddComponent<UIMap>();
+  screen->scrollFlow = BuildPickerView(*root, *screen, "Maps");
+  return root;
+}

@@ -1,0 +1,69 @@
+// UIRadar: the marker screen of one bot, held at the edge of the player's view while the bot is
+// off screen, showing its score in its colour and pointing towards the view's centre.
+// SkyhullRadar: the bot's side of it (the IBotRadar the bots ask for), which places, turns and
+// shows or hides its marker after all frame updates.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/ref.h"
+#include "engine/core/vector.h"
+#include "game/ai/bot_radar.h"
+#include "ui/framework/ui_base.h"
+
+namespace engine {
+class Camera;
+class Image;
+class RectTransform;
+class Scene;
+class SceneObject;
+class Text;
+class Transform;
+}  // namespace engine
+class SkyhullBase;
+
+class UIRadar final : public OrvBasic::UI::UIBase {
+ public:
+  static constexpr const char* kPath = "Game/UI/UIRadar";
+
+  UIRadar() = default;
+  UIRadar(const UIRadar&) = default;
+
+  engine::Ref<engine::Image> img_bg;
+  engine::Ref<engine::Text> tex_num;
+  engine::Ref<engine::RectTransform> MoveTransform;    // placed at the marker's point
+  engine::Ref<engine::RectTransform> RotateTransform;  // turned towards the view's centre
+
+  OrvBasic::UI::UIType UIType() const override { return OrvBasic::UI::UIType::SceneUI; }
+};
+
+class SkyhullRadar final : public IBotRadar {
+ public:
+  // How far inside the canvas edge an off-screen marker is held.
+  static constexpr float kEdgeInset = 40.0f;
+
+  explicit SkyhullRadar(SkyhullBase& host);
+  ~SkyhullRadar() override;
+
+  engine::Ref<engine::Camera> UICmaera;
+  engine::Ref<engine::Camera> MainCam;
+  engine::Ref<SkyhullBase> worldTarget;
+  engine::Ref<UIRadar> uiRadar;
+  engine::Ref<engine::RectTransform> canvasRect;
+  engine::Vector2 rectCenter;
+  engine::Vector2 v;  // the ship's last screen position
+  float a = 0.0f;     // the marker's last rotation, degrees
+
+  void OnUpdate() override;
+  void Close() override;
+
+  // The marker's point for a ship at `p` in canvas space (origin at the centre) within the
+  // half-size `c`: false when the ship is on screen; otherwise `p` pulled inside the edge.
+  static bool OffScreenPoint(engine::Vector2 c, engine::Vector2& p);
+};
+
+// Makes every bot of the current engine run ask for a SkyhullRadar.
+void InstallSkyhullRadar();
+
+// The template of Game/UI/UIRadar.
+engine::SceneObject* BuildUIRadar(engine::Scene& scene, engine::Transform* parent);

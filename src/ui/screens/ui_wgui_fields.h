@@ -1,0 +1,31 @@
+// The tuning panel's editable values: a label and a text field per value, the text formatted
+// from the value and parsed back when edited. Used inside the panel's ImGui window only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace WGField {
+
+// The value as the panel shows it: integers plainly, floats in their shortest exact form.
+std::string Format(int64_t value);
+std::string Format(float value);
+// The whole text (surrounding spaces allowed) as a number, or nothing.
+std::optional<int64_t> ParseInt(std::string_view text);
+std::optional<float> ParseFloat(std::string_view text);
+
+// A text that does not parse sets the value to 0.
+void Int(const std::string& label, int32_t& value);
+void Long(const std::string& label, int64_t& value);
+void Float(const std::string& label, float& value);
+// A text that does not parse leaves the value as it is.
+void StrictFloat(const std::string& label, float& value);
+
+// A line of text.
+void Label(const std::string& text);
+// An integer slider from `min` to `max`; true when moved.
+bool Slider(const std::string& label, int32_t& value, int32_t min, int32_t max);
+
+}  // namespace WGField

@@ -1,0 +1,122 @@
+// The tuning panel on a headless ImGui overlay: store reset, table edits and closing.
+#include "ui/screens/ui_wgui.h"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "engine/debuggui/imgui_overlay.h"
+#include "framework/event/event_const.h"
+#include "framework/event/event_dispatch.h"
+#include "game/flow/main_config.h"
+#include "game/flow/map_config.h"
+#include "game/ships/skyhull_config.h"
+#include "progression/shop_skill_config.h"
+#include "progression/user_config.h"
+#include "ui/screens/menu_screen_fixture.h"
+
+namespace {
+
+class UIWGUITest : public skyhull_test::MenuScreenTest {
+ protected:
+  void SetUp() override {
+    MenuScreenTest::SetUp();
+    panel = Open<UIWGUI>("Game/UI/UIWG");
+    engine.RunFrames(2);
+  }
+  // Presses the widget noted as `key` in the last frame.
+  void Press(const std::string& key) {
+    float x = 0, y = 0;
+    ASSERT_TRUE(imgui.FindItem(key, x, y)) << key;
+    imgui.Pointer(x, y, false);
+    engine.Step();
+    imgui.Pointer(x, y, true);
+    engine.Step();
+    imgui.Pointer(x, y, false);
+    engine.Step();
+  }
+  // Types into the active text field, replacing its text (the field selects all when clicked).
+  void Type(const std::string& text) {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(imgui.context());
+    ImGui::GetIO().AddInputCharactersUTF8(text.c_str());
+    ImGui::SetCurrentContext(previous);
+    engine.RunFrames(2);
+  }
+  void Edit(const std::string& label, const std::string& text) {
+    Press("field:" + label);
+    Type(text);
+  }
+
+  engine::ImGuiOverlay imgui{engine.overlay(), 1080, 1920};
+  UIWGUI* panel = nullptr;
+};
+
+TEST_F(UIWGUITest, ClearingTheSaveResetsEveryStoredValue) {
+  UserConfig& user = *main->UserCfg;
+  user.Gold(500);
+  user.EXLevel(4);
+  user.UserName("Ace");
+  main->shopSkillCfg->SkillAttackRangeIndex(2);
+  main->mapConfig->MapSelectIndex(1);
+  main->mapConfig->MapStructs[1].isUnLock(true);
+  main->SkyhullCfg->SkyhullCurrentIndex(1);
+  engine.Step();
+
+  Press("清空存档");
+  EXPECT_EQ(user.Gold(), 0);
+  EXPECT_EQ(user.EXLevel(), 0);
+  EXPECT_EQ(user.UserName(), "Player");
+  EXPECT_EQ(main->shopSkillCfg->SkillAttackRangeIndex(), 0);
+  EXPECT_EQ(main->mapConfig->MapSelectIndex(), 0);
+  EXPECT_FALSE(main->mapConfig->MapStructs[1].isUnLock());
+  EXPECT_EQ(main->SkyhullCfg->SkyhullCurrentIndex(), 0);
+}
+
+TEST_F(UIWGUITest, AnEditedValueReachesTheTableAndABrokenStartRadiusIsKept) {
+  const float start = main->mainCfg->StartRadius;
+  Edit("地图结束大小", "42.5");
+  EXPECT_FLOAT_EQ(main->mainCfg->EndRadius, 42.5f);
+  Edit("开始缩圈时间", "abc");
+  EXPECT_EQ(main->mainCfg->ReduceRadiusTime, 0);
+  Edit("地图开始大小", "abc");
+  EXPECT_FLOAT_EQ(main->mainCfg->StartRadius, start);
+
+  Press("tab:shop子弹");
+  Edit("花费1", "77");
+  EXPECT_EQ(main->shopSkillCfg->SkillAttackRates[1].goldValue, 77);
+}
+
+TEST_F(UIWGUITest, AZeroLevelRequirementDoesNotBreakTheLevelUps) {
+  Press("tab:升级经验");
+  Edit("等级9", "0");
+  ASSERT_EQ(main->UserCfg->EXLevelInfos[9], 0);
+  Press("满级");
+  EXPECT_EQ(main->UserCfg->EXLevel(), 99);
+  EXPECT_GE(main->UserCfg->EX(), 0);
+}
+
+TEST_F(UIWGUITest, TheSwitchesFlipTheDebugFlags) {
+  ASSERT_FALSE(main->UserCfg->isShowLineDebug);
+  Press("是否开启辅助线");
+  EXPECT_TRUE(main->UserCfg->isShowLineDebug);
+  Press("是否开启飞机复活逻辑");
+  EXPECT_TRUE(main->UserCfg->isPlayerReLiveDebug);
+  Press("加钱");
+  EXPECT_EQ(main->UserCfg->Gold(), 9999999999999);
+}
+
+TEST_F(UIWGUITest, ClosingReturnsToAFreshHall) {
+  std::vector<SBGameStatus::GameStatus> statuses;
+  EventDispatchSync::EventDispatch::RegisterReceiver<SBGameStatus::GameStatus>(
+      EventDispatchSync::EventConst::UpGameStatus,
+      EventDispatchSync::Action<SBGameStatus::GameStatus>([&](SBGameStatus::GameStatus s) { statuses.push_back(s); }));
+  engine::Ref<UIWGUI> ref(panel);
+  Press("tab:关闭");
+  engine.Step();
+  EXPECT_EQ(statuses,
+            (std::vector<SBGameStatus::GameStatus>{SBGameStatus::GameStatus::Over, SBGameStatus::GameStatus::Hall}));
+  EXPECT_EQ(main->GameStatus, SBGameStatus::GameStatus::Hall);
+  EXPECT_FALSE(ref);
+}
+
+}  // namespace
