@@ -2,7 +2,8 @@
 // application quits ("OfflineTime", the decimal text of a tick count of the local clock: 100 ns
 // ticks since the first day of year 1); the reward pays the offline-reward upgrade's value for
 // every whole 5 minutes since then, from OfflineTimeMin minutes on, up to OfflineTimeMax.
-// Paying does not store a new moment: until the next quit every reward counts from the same one.
+// Paying the reward stores now as the moment too, so hours already paid are never paid again
+// by a run that ends without a clean quit.
 #pragma once
 
 #include <chrono>

@@ -4,7 +4,11 @@
 #include <imgui.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "engine/assets/assets.h"
+#include "engine/assets/resource_folder.h"
 #include "engine/core/engine.h"
 #include "engine/debuggui/debug_overlay.h"
 #include "engine/platform/log.h"
@@ -15,17 +19,34 @@ namespace {
 
 ImGuiOverlay* g_current = nullptr;
 
-// Built once: baking the common CJK range takes a noticeable moment, and every test engine
-// would pay it again.
+// The common CJK range plus the characters of resources/overlay_glyphs.txt: panel labels use a
+// few characters outside the common set, and the full range would make the atlas huge.
+ImVector<ImWchar> GlyphRanges(ImFontAtlas& atlas) {
+  ImFontGlyphRangesBuilder builder;
+  builder.AddRanges(atlas.GetGlyphRangesChineseSimplifiedCommon());
+  Engine* engine = Engine::TryGet();
+  if (engine) {
+    ResourceFolder folder(engine->assets().resourcesDir());
+    if (std::optional<std::string> extra = folder.LoadText("overlay_glyphs.txt")) builder.AddText(extra->c_str());
+  }
+  ImVector<ImWchar> ranges;
+  builder.BuildRanges(&ranges);
+  return ranges;
+}
+
+// Built once: baking the CJK glyphs takes a noticeable moment, and every test engine would pay
+// it again.
 ImFontAtlas* SharedAtlas() {
+  static ImVector<ImWchar> ranges;  // the atlas keeps pointing at them
   static std::unique_ptr<ImFontAtlas> atlas = [] {
     auto a = std::make_unique<ImFontAtlas>();
+    ranges = GlyphRanges(*a);
     std::string path;
     int face = 0;
     if (Font::FindSystemFont("sans-serif:lang=zh-cn", path, face)) {
       ImFontConfig cfg;
       cfg.FontNo = face;
-      if (!a->AddFontFromFileTTF(path.c_str(), 18.0f, &cfg, a->GetGlyphRangesChineseSimplifiedCommon())) {
+      if (!a->AddFontFromFileTTF(path.c_str(), 18.0f, &cfg, ranges.Data)) {
         Log::Warning("overlay: cannot load font " + path + "; using the built-in font");
       }
     } else {

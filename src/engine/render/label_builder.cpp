@@ -17,11 +17,11 @@ void LabelBuilder::Update(const ViewAxes& view) {
   const float raster = static_cast<float>(kRasterSize);
   for (Renderer* r : Renderer::Enrolled(RendererKind::Label)) {
     auto* label = static_cast<TextLabel3D*>(r);
-    if (label->text.empty() || !(label->fontSize > 0.0f)) continue;
+    if (label->text.empty() || !(label->lineHeight() > 0.0f)) continue;
     std::u32string text;
     for (size_t i = 0; i < label->text.size();) text.push_back(utf8::Next(label->text, i));
     // World units per pixel of the baked glyphs.
-    const float scale = label->fontSize / std::max(1.0f, font_->lineHeight(raster));
+    const float scale = label->lineHeight() / std::max(1.0f, font_->lineHeight(raster));
     float width = 0.0f;
     for (size_t i = 0; i < text.size(); ++i) {
       width += font_->Advance(text[i], raster);

@@ -15,7 +15,12 @@ class TextLabel3D : public Renderer {
 
   std::string text;
   Color color = Color::white();
-  float fontSize = 1.0f;  // world units per line
+  float fontSize = 10.0f;
+  // World units per line for each unit of font size, as a text mesh's character size: the
+  // game's labels give sizes of a few units and expect a line a fraction of a ship long.
+  float characterSize = 0.25f;
+
+  float lineHeight() const { return fontSize * characterSize; }
 };
 
 }  // namespace engine

@@ -77,8 +77,7 @@ void GameMain::Awake() {
   // The UI manager lives under the scene's UI root; a scene without one (bare unit-test
   // scenes) has no screens to manage.
   if (engine.scene().Find("Canvas") != nullptr) UIMgr = std::make_unique<OrvBasic::UI::UIMgr>(*Assets);
-  // TODO(analytics): construct ICMgr from the analytics back-end configuration once it exists.
-  ICMgr = std::make_unique<InformationCollection::ICMgr>();
+  ICMgr = InformationCollection::ICMgr::CreateFromResources();
   StatisticsManager = std::make_unique<::StatisticsManager>(ICMgr.get());
   // OfflineEarnings stores the quit moment itself when the application quits: the one place
   // that does, so the moment is written once.

@@ -4,5 +4,6 @@
 
 #include "engine/render/text3d.h"
 
-// `text`, `color` and `fontSize` (world units per line) come from the engine's 3-D text.
+// `text`, `color` and `fontSize` come from the engine's 3-D text (a line is `fontSize` times
+// `characterSize` world units tall).
 class NameLabel : public engine::TextLabel3D {};

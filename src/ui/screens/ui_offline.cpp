@@ -21,6 +21,9 @@ void UIOffline::OnButtonClickCallBack(const std::string& buttonName, engine::But
   paid_ = true;
   GameMain* main = GameMain::Ins();
   if (main != nullptr && main->UserCfg != nullptr) main->UserCfg->Gold(main->UserCfg->Gold() + goldReward);
+  // The paid time is spent: a run that ends without a clean quit (killed, crashed) must not
+  // pay the same hours again at the next start.
+  if (main != nullptr && main->OfflineEarnings) main->OfflineEarnings->SetOfflineTime();
   Close();
 }
 

@@ -2,6 +2,12 @@
 #include "engine/debuggui/imgui_overlay.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "engine/debuggui/debug_overlay.h"
 #include "support/engine_fixture.h"
@@ -41,6 +47,34 @@ TEST_F(ImGuiOverlayTest, DetachesOnDestruction) {
   EXPECT_FALSE(engine.overlay().active());
   EXPECT_EQ(engine::ImGuiOverlay::Current(), nullptr);
   engine.RunFrames(1);
+}
+
+// Every character the game's panels write has a glyph in the overlay's atlas: a label with a
+// character outside the common CJK set needs it listed in data/resources/overlay_glyphs.txt.
+TEST_F(ImGuiOverlayTest, TheTuningPanelsCharactersAllHaveGlyphs) {
+  engine::ImGuiOverlay imgui(engine.overlay(), 540, 960);
+  ImGui::SetCurrentContext(imgui.context());
+  ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+  if (font->FindGlyphNoFallback(0x4E2D) == nullptr) GTEST_SKIP() << "no CJK system font on this machine";
+  const std::filesystem::path screens = std::filesystem::path(SKYHULL_DATA_DIR) / ".." / "src" / "ui" / "screens";
+  std::string missing;
+  for (const auto& entry : std::filesystem::directory_iterator(screens)) {
+    if (entry.path().filename().string().rfind("ui_wgui", 0) != 0) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str();
+    for (size_t i = 0; i < s.size();) {
+      unsigned int c = 0;
+      const int n = ImTextCharFromUtf8(&c, s.c_str() + i, s.c_str() + s.size());
+      if (n <= 0) break;
+      if (c >= 0x2E80 && c <= 0xFFFF && font->FindGlyphNoFallback(static_cast<ImWchar>(c)) == nullptr &&
+          missing.find(s.substr(i, static_cast<size_t>(n))) == std::string::npos)
+        missing += s.substr(i, static_cast<size_t>(n));
+      i += static_cast<size_t>(n);
+    }
+  }
+  EXPECT_EQ(missing, "") << "add these to data/resources/overlay_glyphs.txt";
 }
 
 }  // namespace

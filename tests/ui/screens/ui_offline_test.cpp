@@ -39,6 +39,8 @@ TEST_F(UIOfflineTest, ShowsTheRewardAndPaysItOnceOnGetButton) {
   EXPECT_EQ(main->UserCfg->Gold(), 124);
   engine.Step();
   EXPECT_FALSE(ref);
+  // The paid hours are spent, even if the run never quits cleanly.
+  EXPECT_EQ(main->OfflineEarnings->GetOfflineReward(), 0);
 }
 
 TEST_F(UIOfflineTest, TheCollectButtonPaysByPointer) {
