@@ -8,8 +8,13 @@
 #include <filesystem>
 #include <string>
 
+#include "ads/ad_center.h"
+#include "ads/ad_demo.h"
+#include "ads/scripted/scripted_network.h"
 #include "app/windowed_cli.h"
 #include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
 #include "engine/platform/log.h"
 #include "engine/prefs/prefs_store.h"
 #include "game/flow/headless_match.h"
@@ -64,6 +69,16 @@ class ProgressBar {
 // The real screens, headless or in the window; their templates come with them.
 std::unique_ptr<ScreenSeams> MakeScreens() { return CreateUIScreenSeams(engine::Engine::Get().assets()); }
 
+// The ad test bench in the overlay, on the scripted network (no ad SDK is linked): one button
+// per rule of the stored ad configuration, kept across scene changes.
+void AddAdDemo() {
+  OrvBasic::AD::ScriptedNetwork::Install(OrvBasic::AD::ADMgrType::ADMOB);
+  engine::Scene& scene = engine::Engine::Get().scene();
+  engine::SceneObject* bench = scene.CreateObject("ADDemo");
+  scene.DontDestroyOnLoad(bench);
+  bench->AddComponent<OrvBasic::AD::ADDemo>();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,6 +102,10 @@ int main(int argc, char** argv) {
   app.add_option("--prefs", prefs,
                  "Preference store file (\":memory:\" keeps nothing; headless runs use it unless given)");
   app.add_option("--data", data, "Data folder (tables/ and resources/)");
+  bool adDemo = false;
+#if defined(SKYHULL_DEV_TOOLS)
+  app.add_flag("--ad-demo", adDemo, "Show the ad test bench in the debug overlay (scripted ad network)");
+#endif
   WindowedOptions windowed;
   AddWindowedOptions(app, windowed);
   CLI11_PARSE(app, argc, argv);
@@ -102,7 +121,10 @@ int main(int argc, char** argv) {
   if (!headless) {
     options.headless = false;
     options.prefsPath = prefs.empty() ? engine::PrefsStore::DefaultPath() : prefs;
-    return RunWindowed(windowed, options, MakeScreens);
+    return RunWindowed(windowed, options, [adDemo] {
+      if (adDemo) AddAdDemo();
+      return MakeScreens();
+    });
   }
 
   // A headless run is a simulation: it leaves the player's own profile alone unless asked, and
