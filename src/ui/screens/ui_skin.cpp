@@ -15,24 +15,6 @@
 #include "ui/screens/ui_sf_picker_layout.h"
 #include "ui/screens/ui_sf_skin_item.h"
 
-namespace {
-
-// ToIndex(k) centres the card one slot right of track position k. With the row wrapped by two,
-// list card pageIndex - 1 sits at track position pageIndex, so ToIndex(pageIndex) centres it;
-// asking the carousel where that card really is keeps it centred however the row was wrapped.
-template <class Card>
-int32_t CentringIndex(const OrvBasic::UI::UIScrollFlowMgr& flow, const std::vector<engine::Ref<Card>>& items,
-                      int32_t pageIndex) {
-  const int32_t wanted = pageIndex - 1;
-  if (wanted < 0 || wanted >= static_cast<int32_t>(items.size())) return pageIndex;
-  const auto& track = flow.items();
-  for (size_t t = 1; t < track.size(); ++t)
-    if (track[t].Get() == items[static_cast<size_t>(wanted)].Get()) return static_cast<int32_t>(t) - 1;
-  return pageIndex;
-}
-
-}  // namespace
-
 void UISkin::Start() {
   GameMain* main = GameMain::Ins();
   OrvBasic::UI::UIScrollFlowMgr* flow = scrollFlow.Get();
