@@ -1,6 +1,5 @@
 // A headless game with the real screens: the shipped tables and templates, every screen
-// template, and a screen seam that opens and closes screens through the UI manager and
-// forwards the hall's and the play screen's operations, as the app's seam does.
+// template, and the app's own seam on the real screens.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,61 +17,31 @@
 #include "game/ships/skyhull_player.h"
 #include "progression/user_config.h"
 #include "ui/framework/ui_mgr.h"
-#include "ui/screens/match_screen_templates.h"
-#include "ui/screens/menu_screen_templates.h"
 #include "ui/screens/ui_hall.h"
 #include "ui/screens/ui_play.h"
+#include "ui/screens/ui_screen_seams.h"
 #include "ui/screens/ui_simple_msg.h"
 
 namespace skyhull_test {
 
-class UIMgrScreens : public ScreenSeams {
- public:
-  static OrvBasic::UI::UIMgr* Mgr() {
-    GameMain* main = GameMain::Ins();
-    return main != nullptr ? main->UIMgr.get() : nullptr;
-  }
-  template <class T>
-  static T* Find(const std::string& path) {
-    OrvBasic::UI::UIMgr* mgr = Mgr();
-    return mgr != nullptr ? dynamic_cast<T*>(mgr->GetUIByPath(path)) : nullptr;
-  }
-  engine::SceneObject* OpenScreen(const std::string& path) override {
-    OrvBasic::UI::UIMgr* mgr = Mgr();
-    return mgr != nullptr ? mgr->CreateUIByPath(path, true) : nullptr;
-  }
-  void CloseScreen(const std::string& path) override {
-    if (auto* screen = Find<OrvBasic::UI::UIBase>(path)) screen->Close();
-  }
-  engine::Ref<::UISimpleMsg> OpenSimpleMsg(const std::string& path) override {
-    engine::SceneObject* o = OpenScreen(path);
-    return o != nullptr ? dynamic_cast<::UISimpleMsg*>(o->GetComponent<OrvBasic::UI::UIBase>()) : nullptr;
-  }
-  void HallSetEX() override {
-    if (auto* hall = Find<UIHall>(UIHall::kPath)) hall->SetEX();
-  }
-  void HallPlayGlodAnimation() override {
-    if (auto* hall = Find<UIHall>(UIHall::kPath)) hall->PlayGlodAnimation();
-  }
-  void HallPlayEXAnimation() override {
-    if (auto* hall = Find<UIHall>(UIHall::kPath)) hall->PlayEXAnimation();
-  }
-  void PlayPreClose() override {
-    if (auto* play = Find<UIPlay>(UIPlay::kPath)) play->PreClose();
-  }
-};
+// The open screen of `path` as a T, through GameMain's UI manager; null when there is none.
+template <class T>
+T* FindScreen(const std::string& path) {
+  GameMain* main = GameMain::Ins();
+  OrvBasic::UI::UIMgr* mgr = main != nullptr ? main->UIMgr.get() : nullptr;
+  return mgr != nullptr ? dynamic_cast<T*>(mgr->GetUIByPath(path)) : nullptr;
+}
 
 class MatchScreensTest : public MatchTest {
  protected:
   void SetUp() override {
     MatchTest::SetUp();
-    RegisterMenuScreenTemplates(engine.assets());
-    RegisterMatchScreenTemplates(engine.assets());
+    RegisterScreenTemplates(engine.assets());
   }
 
   // The game in its first hall, with the real screens.
   GameMain& BuildHall() {
-    GameMain& m = Build(std::make_unique<UIMgrScreens>());
+    GameMain& m = Build(std::make_unique<UIScreenSeams>());
     engine.Step();  // the hall's first frame
     return m;
   }
@@ -85,7 +54,7 @@ class MatchScreensTest : public MatchTest {
     for (const auto& ref : Factory().skyhullPoolList)
       if (SkyhullBase* ship = ref.Get(); ship != nullptr && ship != Player()) ship->gameObject().SetActive(false);
     engine.Step();
-    return UIMgrScreens::Find<UIPlay>(UIPlay::kPath);
+    return FindScreen<UIPlay>(UIPlay::kPath);
   }
 
   FactoryMgr& Factory() { return *main->GameLogic->FactoryMgr; }

@@ -17,7 +17,7 @@ namespace {
 
 class UIHallTest : public skyhull_test::MatchScreensTest {
  protected:
-  UIHall* Hall() { return skyhull_test::UIMgrScreens::Find<UIHall>(UIHall::kPath); }
+  UIHall* Hall() { return skyhull_test::FindScreen<UIHall>(UIHall::kPath); }
 };
 
 struct LevelCase {

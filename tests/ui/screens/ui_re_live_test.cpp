@@ -18,7 +18,7 @@ class UIReLiveTest : public skyhull_test::MatchScreensTest {
     relive = main->UIMgr->CreateUIByPath<UIReLive>(UIReLive::kPath, true);
     ASSERT_NE(relive, nullptr);
   }
-  UIReLive* Open() { return skyhull_test::UIMgrScreens::Find<UIReLive>(UIReLive::kPath); }
+  UIReLive* Open() { return skyhull_test::FindScreen<UIReLive>(UIReLive::kPath); }
 
   UIReLive* relive = nullptr;
 };

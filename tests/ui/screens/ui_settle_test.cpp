@@ -22,7 +22,7 @@ class UISettleTest : public skyhull_test::MatchScreensTest {
   UISettle* Settle() {
     main->SwitchToGameStatus(SBGameStatus::GameStatus::OverLoading);
     UISettle* settle = nullptr;
-    RunUntil([&] { return (settle = skyhull_test::UIMgrScreens::Find<UISettle>(UISettle::kPath)) != nullptr; }, 3.0);
+    RunUntil([&] { return (settle = skyhull_test::FindScreen<UISettle>(UISettle::kPath)) != nullptr; }, 3.0);
     engine.Step();
     return settle;
   }
@@ -98,8 +98,8 @@ TEST_F(UISettleTest, ResetButtonReturnsToANewHall) {
   Click("ResetBtn");
   EXPECT_EQ(main->GameStatus, SBGameStatus::GameStatus::Hall);
   engine.Step();
-  EXPECT_EQ(skyhull_test::UIMgrScreens::Find<UISettle>(UISettle::kPath), nullptr);
-  EXPECT_NE(skyhull_test::UIMgrScreens::Find<UIHall>(UIHall::kPath), nullptr);
+  EXPECT_EQ(skyhull_test::FindScreen<UISettle>(UISettle::kPath), nullptr);
+  EXPECT_NE(skyhull_test::FindScreen<UIHall>(UIHall::kPath), nullptr);
 }
 
 }  // namespace
