@@ -26,6 +26,7 @@ void SdkCallLog::Add(SdkCall call, std::vector<size_t> hiddenArgs) {
     line += "}";
   }
   engine::Log::Debug(line);
+  if (calls_.size() >= kMaxCalls) calls_.erase(calls_.begin());
   calls_.push_back(std::move(call));
 }
 

@@ -24,8 +24,11 @@ class SdkCallLog {
   // `sdk` heads each debug line ("AppsFlyer", "Facebook", ...).
   explicit SdkCallLog(std::string sdk) : sdk_(std::move(sdk)) {}
 
-  // Keeps the call and writes it to the debug log. The arguments whose index is in
-  // `hiddenArgs` (keys, ids) are kept but written to the log as "***".
+  // The recording adapters are the default in a shipped game, so only the newest calls stay.
+  static constexpr size_t kMaxCalls = 256;
+
+  // Keeps the call (dropping the oldest past kMaxCalls) and writes it to the debug log. The
+  // arguments whose index is in `hiddenArgs` (keys, ids) are kept but written as "***".
   void Add(SdkCall call, std::vector<size_t> hiddenArgs = {});
 
   const std::vector<SdkCall>& calls() const { return calls_; }

@@ -113,22 +113,25 @@ size_t OrvAD::downloadsRunning() const {
   return static_cast<size_t>(std::count_if(imgstate.begin(), imgstate.end(), [](const auto& e) { return e.second; }));
 }
 
-OrvAD::PlayUnit* OrvAD::CreatPlayer(int32_t pos, PlayMode pm, float dur) {
-  std::unique_ptr<PlayUnit> unit;
+std::shared_ptr<OrvAD::PlayUnit> OrvAD::CreatPlayer(int32_t pos, PlayMode pm, float dur) {
+  std::shared_ptr<PlayUnit> unit;
   if (pm == PlayMode::Random)
-    unit = std::make_unique<PlayUnit_Random>();
+    unit = std::make_shared<PlayUnit_Random>();
   else
-    unit = std::make_unique<PlayUnit_Order>();
+    unit = std::make_shared<PlayUnit_Order>();
   unit->Init(this, GetADByPos(pos), dur);
-  playunitlist.push_back(std::move(unit));
-  return playunitlist.back().get();
+  playunitlist.push_back(unit);
+  return unit;
 }
 
 void OrvAD::OnUpdate() {
   channle.OnUpdate();
-  std::erase_if(playunitlist, [](const std::unique_ptr<PlayUnit>& u) { return u->isClosed(); });
-  // By index: an OnPlay handler may create another player.
-  for (size_t i = 0; i < playunitlist.size(); ++i) playunitlist[i]->OnUpdate();
+  std::erase_if(playunitlist, [](const std::shared_ptr<PlayUnit>& u) { return u->isClosed(); });
+  // By index, each held while it runs: an OnPlay handler may create or close players.
+  for (size_t i = 0; i < playunitlist.size(); ++i) {
+    const std::shared_ptr<PlayUnit> unit = playunitlist[i];
+    unit->OnUpdate();
+  }
 }
 
 void OrvAD::Forget(const ItemPtr& item) {

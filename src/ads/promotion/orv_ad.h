@@ -53,8 +53,9 @@ class OrvAD {
   std::vector<ItemPtr> GetADByImgUrl(const std::string& url) const;
   std::vector<ItemPtr> GetADByLinkUrl(const std::string& url) const;
   void DownImg(const std::string& url);
-  // A player over the placement's current promotions; it waits for its Play().
-  PlayUnit* CreatPlayer(int32_t pos, PlayMode pm, float dur);
+  // A player over the placement's current promotions; it waits for its Play(). The client
+  // drops its share at the update after Close(); the caller's stays safe to hold and call.
+  std::shared_ptr<PlayUnit> CreatPlayer(int32_t pos, PlayMode pm, float dur);
   void OnUpdate();
   void ClearRes(int32_t pos);
   void ClearAllRes();
@@ -70,7 +71,7 @@ class OrvAD {
   OrvBasic::Common::WebChannel channle;
   std::map<std::string, bool> imgstate;  // image address -> a download is running
   std::optional<std::vector<ItemPtr>> adlist;
-  std::vector<std::unique_ptr<PlayUnit>> playunitlist;
+  std::vector<std::shared_ptr<PlayUnit>> playunitlist;
   std::string mainurl;
   std::string appid;
   std::map<std::string, engine::TexturePtr> imgDic;

@@ -153,6 +153,12 @@ void GameMain::EnterHall() {
     ShowOfflineReward();
     return;
   }
+  if (!matchToPay_) {
+    // Rebuilt without a match (the tuning panel's close): the last match is paid already.
+    screens_->HallSetEX();
+    return;
+  }
+  matchToPay_ = false;
   screens_->HallPlayGlodAnimation();
   screens_->HallPlayEXAnimation();
   UpdateSkinUnlock();
@@ -183,6 +189,7 @@ void GameMain::EnterPlay() {
 }
 
 void GameMain::EnterOverLoading() {
+  matchToPay_ = true;
   if (TimerCountDown::TimerManager* timers = TimerCountDown::TimerManager::Instance()) timers->ClearAllTimer();
   ::GameLogic* logic = GameLogic.Get();
   if (SkyhullPlayer* player = logic ? logic->Player.Get() : nullptr) player->m_Camera = nullptr;

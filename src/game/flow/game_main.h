@@ -148,4 +148,7 @@ class GameMain final : public engine::Component {
   std::unique_ptr<ScreenSeams> screens_;
   int32_t renderWidth_ = 0;
   int32_t renderHeight_ = 0;
+  // A match has ended since the hall last paid: only then does the next hall pay the place's
+  // gold and experience (the tuning panel's Over rebuilds the hall without a match).
+  bool matchToPay_ = false;
 };

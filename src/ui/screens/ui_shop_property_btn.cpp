@@ -96,7 +96,13 @@ void UIPropertyBtnBase::OnBuy() {
   UserConfig* user = User();
   if (shop == nullptr || user == nullptr) return;
   if (shop->IsMaxIndex(ShopSkillType)) return;
-  if (user->Gold() - property.goldValue < 0) {
+  // A negative price (typed into the tuning panel) would pay the player for buying, and the
+  // subtraction could overflow: it is refused like a price out of reach.
+  if (property.goldValue < 0) {
+    engine::Log::Warning("shop: price " + std::to_string(property.goldValue) + " below 0 refused");
+    return;
+  }
+  if (user->Gold() < property.goldValue) {
     engine::Log::Debug("金币不足");
     if (GameMain* main = GameMain::Ins())
       if (::UISimpleMsg* msg = main->UISimpleMsg.Get()) msg->ShowSimpleMsg("Balance is insufficient", 45, 200, 1, 1);

@@ -145,11 +145,11 @@ TEST_F(OrvADTest, PlayersShowInOrderOrOncePerShuffledPass) {
   Pump(ad);
 
   std::vector<std::string> ordered, shuffled;
-  auto* order = ad.CreatPlayer(1, OrvAD::PlayMode::Order, 1.0f);
+  auto order = ad.CreatPlayer(1, OrvAD::PlayMode::Order, 1.0f);
   order->OnPlay = [&](const OrvADItemStruct& item) { ordered.push_back(item.LinkUrl()); };
-  auto* random = ad.CreatPlayer(1, OrvAD::PlayMode::Random, 1.0f);
+  auto random = ad.CreatPlayer(1, OrvAD::PlayMode::Random, 1.0f);
   random->OnPlay = [&](const OrvADItemStruct& item) { shuffled.push_back(item.LinkUrl()); };
-  auto* empty = ad.CreatPlayer(9, OrvAD::PlayMode::Random, 1.0f);
+  auto empty = ad.CreatPlayer(9, OrvAD::PlayMode::Random, 1.0f);
   bool emptyPlayed = false;
   empty->OnPlay = [&](const OrvADItemStruct&) { emptyPlayed = true; };
   engine.RunFrames(10);
@@ -175,6 +175,9 @@ TEST_F(OrvADTest, PlayersShowInOrderOrOncePerShuffledPass) {
   order->Close();
   ad.OnUpdate();
   EXPECT_EQ(ad.playerCount(), 2u);
+  // The caller's share outlives the client's: calling a dropped player is harmless.
+  order->Play();
+  order->Close();
 }
 
 TEST_F(OrvADTest, ALateImageShowsWhenItArrives) {
@@ -183,7 +186,7 @@ TEST_F(OrvADTest, ALateImageShowsWhenItArrives) {
   OrvAD ad(server.url("/list"), "app");
   Pump(ad);
   int shown = 0;
-  auto* player = ad.CreatPlayer(5, OrvAD::PlayMode::Order, 30.0f);
+  auto player = ad.CreatPlayer(5, OrvAD::PlayMode::Order, 30.0f);
   player->OnPlay = [&](const OrvADItemStruct&) { ++shown; };
   player->Play();
   engine.Step();

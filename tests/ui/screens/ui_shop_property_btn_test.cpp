@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs_store.h"
@@ -129,6 +130,21 @@ TEST_F(UIPropertyBtnBaseTest, TheFaceSinksWhilePressedAndSpringsBack) {
   pointer.Release();
   EXPECT_NEAR(face->anchoredPosition().y, rest.y, 1e-3f);
   EXPECT_EQ(shop().SkillAttackRangeIndex(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A price typed into the tuning panel below 0 (down to the lowest 64-bit value) buys nothing
+// and pays nothing.
+TEST_F(UIPropertyBtnBaseTest, ANegativePriceIsRefused) {
+  shop().SkillAttackRanges[0].goldValue = std::numeric_limits<decltype(shop().SkillAttackRanges[0].goldValue)>::min();
+  UIPropertyBtnBase* range = Make(ShopSkillType::SkillAttackRange, 0);
+  user().Gold(100);
+  range->OnBuy();
+  EXPECT_EQ(user().Gold(), 100);
+  EXPECT_EQ(shop().SkillAttackRangeIndex(), 0);
 }
 
 }  // namespace

@@ -111,12 +111,18 @@ TEST_F(UIWGUITest, ClosingReturnsToAFreshHall) {
       EventDispatchSync::EventConst::UpGameStatus,
       EventDispatchSync::Action<SBGameStatus::GameStatus>([&](SBGameStatus::GameStatus s) { statuses.push_back(s); }));
   engine::Ref<UIWGUI> ref(panel);
+  const int64_t gold = main->UserCfg->Gold();
+  const int32_t ex = main->UserCfg->EX();
   Press("tab:关闭");
   engine.Step();
   EXPECT_EQ(statuses,
             (std::vector<SBGameStatus::GameStatus>{SBGameStatus::GameStatus::Over, SBGameStatus::GameStatus::Hall}));
   EXPECT_EQ(main->GameStatus, SBGameStatus::GameStatus::Hall);
   EXPECT_FALSE(ref);
+  // No match was played: the rebuilt hall pays nothing (the coins would land after 1.2 s).
+  engine.RunFrames(150);
+  EXPECT_EQ(main->UserCfg->Gold(), gold);
+  EXPECT_EQ(main->UserCfg->EX(), ex);
 }
 
 }  // namespace
