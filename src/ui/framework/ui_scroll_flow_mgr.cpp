@@ -18,6 +18,10 @@ constexpr int32_t kWrapCount = 5;
 
 // One-sided on purpose: scanning in track order, the last card below 0.55 is the centred one.
 bool Centred(float v) { return static_cast<double>(v) - 0.5 < 0.05; }
+
+// Slots are sums of float steps: a card resting on the last slot can land a hair past the
+// bound computed for it (2.3000002 against 2.3 with twelve cards) and must not wrap.
+constexpr float kSlotTolerance = 1e-4f;
 }  // namespace
 
 void UIScrollFlowMgr::Prune() {
@@ -67,7 +71,7 @@ void UIScrollFlowMgr::Check(float v) {
     GotoLaserItems.clear();
   } else if (v > 0) {
     for (int32_t i = count() - 1; i >= 1; --i)
-      if (Items[i]->v > VMax) GotoFirstItems.push_back(Items[i]);
+      if (Items[i]->v > VMax + kSlotTolerance) GotoFirstItems.push_back(Items[i]);
     for (const auto& card : GotoFirstItems) {
       std::erase(Items, card);
       card->v = Items.front()->v - AddValue;

@@ -4,6 +4,7 @@
 #include "ui/framework/ui_mgr.h"
 #include "ui/screens/match_screen_templates.h"
 #include "ui/screens/menu_screen_templates.h"
+#include "ui/screens/sv_templates.h"
 #include "ui/screens/ui_hall.h"
 #include "ui/screens/ui_play.h"
 #include "ui/screens/ui_simple_msg.h"
@@ -40,6 +41,7 @@ void UIScreenSeams::PlayPreClose() {
 void RegisterScreenTemplates(engine::Assets& assets) {
   RegisterMatchScreenTemplates(assets);
   RegisterMenuScreenTemplates(assets);
+  RegisterListPickerTemplates(assets);
 }
 
 std::unique_ptr<ScreenSeams> CreateUIScreenSeams(engine::Assets& assets) {

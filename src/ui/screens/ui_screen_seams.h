@@ -22,7 +22,7 @@ class UIScreenSeams : public UIMgrScreens {
   void PlayPreClose() override;
 };
 
-// Registers the templates of every screen: the match screens' and the menus'.
+// Registers the templates of every screen: the match screens, the menus and the list pickers.
 void RegisterScreenTemplates(engine::Assets& assets);
 
 // The seam on the real screens, with their templates registered in `assets`.

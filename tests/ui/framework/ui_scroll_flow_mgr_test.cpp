@@ -87,6 +87,15 @@ TEST_F(UIScrollFlowMgrTest, SixCardsRestOnSlotsWithTheLastTwoWrappedToTheFront) 
   EXPECT_EQ(flow->items()[5]->transform().GetSiblingIndex(), 5u);
 }
 
+// The last slot sits at 0.5 + 0.2 x 9, which in floats lands a hair above the upper bound
+// 0.2 x 7 + 0.9: that card is still on the track and must not wrap.
+TEST_F(UIScrollFlowMgrTest, TwelveCardsWrapOnlyTheLastTwo) {
+  Make(12);
+  EXPECT_EQ(Order(), (Names{"c10", "c11", "c0", "c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "c9"}));
+  ExpectSlots(0.1f);
+  EXPECT_EQ(CurrentName(), "c0");
+}
+
 TEST_F(UIScrollFlowMgrTest, ToNextAndToBeforeMoveOneSlotAndWrap) {
   Make(6);
   flow->ToNext();
