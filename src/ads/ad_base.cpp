@@ -24,8 +24,12 @@ void ADBase::OnUnLoad_() {
 }
 
 void ADBase::Load() {
-  // A unit marked for unloading has given its entry back; it must not ask its network again.
-  if (clear_) return;
+  // A unit marked for unloading has given its entry back; it must not ask its network again,
+  // but the rule waiting on it still needs an answer.
+  if (clear_) {
+    Report(kUnloadingError);
+    return;
+  }
   switch (loadstate) {
     case LoadStateTypt::NoFile:
       loadstate = LoadStateTypt::Loading;
@@ -42,6 +46,7 @@ void ADBase::Load() {
 }
 
 void ADBase::OnLoadOver(const std::string& error) {
+  if (PostToMain_([error](ADBase& unit) { unit.OnLoadOver(error); })) return;
   if (error.empty()) {
     loadstate = LoadStateTypt::LoadOver;
     SendStatistic(1);
@@ -61,11 +66,13 @@ void ADBase::Play() {
 }
 
 void ADBase::OnClose() {
+  if (PostToMain_([](ADBase& unit) { unit.OnClose(); })) return;
   playstate = PlayStateTypt::NoPlay;
   if (dalaydo) dalaydo->DoSecond(kReloadDelay, [this] { Load(); });
 }
 
 void ADBase::OnShowFail(const std::string& error) {
+  if (PostToMain_([error](ADBase& unit) { unit.OnShowFail(error); })) return;
   playstate = PlayStateTypt::NoPlay;
   SendResult_(error.empty() ? "ShowFail" : error);
 }
@@ -83,6 +90,18 @@ void ADBase::SendResult_(const std::string& error) {
       callback(error);
     }
   });
+}
+
+bool ADBase::PostToMain_(std::function<void(ADBase&)> entry) {
+  MSynchronizationContext& queue = MSynchronizationContext::Instance();
+  if (queue.IsMainThread()) return false;
+  // The unit's state, its delayed calls and everything a report reaches belong to the main
+  // thread; a network's own thread only hands the event over.
+  std::weak_ptr<ADBase> self = weak_from_this();
+  queue.Post([self, entry = std::move(entry)] {
+    if (std::shared_ptr<ADBase> unit = self.lock()) entry(*unit);
+  });
+  return true;
 }
 
 void ADBase::Report(const std::string& error) {

@@ -30,6 +30,8 @@ class ADBase : public std::enable_shared_from_this<ADBase> {
   static constexpr float LoadOutTime = 600.0f;
   // Seconds of game time between a close and the reload it schedules.
   static constexpr float kReloadDelay = 0.5f;
+  // The load failure a unit marked for unloading answers with.
+  static constexpr const char* kUnloadingError = "AD unloading";
 
   virtual ~ADBase() = default;
 
@@ -65,7 +67,8 @@ class ADBase : public std::enable_shared_from_this<ADBase> {
   void Init(AD::ADType type) { adType_ = type; }
   void SendResult_(const std::string& error);
 
-  bool CanPlay() const { return loadstate == LoadStateTypt::LoadOver; }
+  // A unit marked for unloading has given its entry back and is never shown again.
+  bool CanPlay() const { return !clear_ && loadstate == LoadStateTypt::LoadOver; }
   bool IsPlaying() const { return playstate == PlayStateTypt::Playing; }
   // The ad unit id; empty before the unit was given its entry.
   std::string Id() const { return m_cfg ? m_cfg->adUnitId : std::string(); }
@@ -75,6 +78,9 @@ class ADBase : public std::enable_shared_from_this<ADBase> {
   void SendStatistic(int32_t state);
   // OnLoadOverCall(this, error), when set.
   void Report(const std::string& error);
+  // Off the main thread, queues `entry` to run there on this unit (dropped if the unit is
+  // gone by then) and answers true: the caller returns and lets the queued copy do the work.
+  bool PostToMain_(std::function<void(ADBase&)> entry);
 
  private:
   AD::ADType adType_ = AD::ADType::None;

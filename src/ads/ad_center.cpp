@@ -3,6 +3,7 @@
 #include "ads/ad_center.h"
 
 #include <algorithm>
+#include <set>
 
 #include "ads/ad_mgr.h"
 #include "ads/ad_outerwear.h"
@@ -11,6 +12,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/engine.h"
 #include "engine/net/web_requests.h"
+#include "engine/platform/log.h"
 #include "framework/common/xdebug.h"
 
 namespace OrvBasic::AD {
@@ -119,6 +121,7 @@ void ADCenter::LoadCfg(const ADCenterConfig& cfg) {
       std::optional<ADMgrType> network = ADMgrTypeFromInt(ad.ADMgrType);
       std::shared_ptr<ADMgr> mgr = network ? ADMgr::Creat(*network) : nullptr;
       if (!mgr) {
+        // Ends the whole ad list, not just this entry: every later entry is ignored too.
         LogSys("NO ADMgr:" + std::to_string(ad.ADMgrType));
         break;
       }
@@ -174,21 +177,52 @@ void ADCenter::LoadCfg(const ADCenterConfig& cfg) {
     it = admgrDic.erase(it);
   }
 
-  for (auto& rule : rules) rule->Clear();
+  // What a rule is doing when the configuration changes under it: a load or play in flight
+  // and the cooldown carry over to the new rule of the same Id.
+  struct RuleState {
+    std::shared_ptr<ADOuterwear> cur;
+    bool isPlaying = false, loaded = true;
+    int32_t loadcount = 0;
+    float nextPlayTime = 0;
+  };
+  std::map<int32_t, RuleState> before;
+  for (auto& rule : rules) {
+    before.try_emplace(rule->Id, RuleState{rule->cur, rule->isPlaying, rule->loaded, rule->loadcount, rule->nextPlayTime});
+    rule->Clear();
+  }
   rules.clear();
 
+  std::set<const ADOuterwear*> claimed;
   for (const ADCenterConfig::RuleStruct& info : *doc.RuleInfo) {
     std::vector<std::shared_ptr<ADOuterwear>> candidates;
     for (int32_t id : info.Ads) {
       auto found = adIDic.find(id);
-      if (found != adIDic.end()) candidates.push_back(found->second);
+      if (found == adIDic.end()) continue;
+      // Listed twice (or under two ids of one unit), an ad would count twice in the load race.
+      if (std::find(candidates.begin(), candidates.end(), found->second) != candidates.end()) continue;
+      candidates.push_back(found->second);
     }
     if (candidates.empty()) continue;
+    for (const auto& ado : candidates)
+      if (!claimed.insert(ado.get()).second)
+        engine::Log::Warning("ADCenter: ad " + std::to_string(ado->Id) + " is in several rules; only rule " +
+                             std::to_string(info.Id) + " hears it");
     auto rule = std::make_unique<ADRule>();
     rule->adcenter = this;
     rule->Id = info.Id;
     rule->PlayDur = info.PlayDur;
     rule->Ads = std::move(candidates);
+    if (auto old = before.find(info.Id); old != before.end()) {
+      const RuleState& st = old->second;
+      rule->nextPlayTime = st.nextPlayTime;
+      bool keepsCur = !st.cur || std::find(rule->Ads.begin(), rule->Ads.end(), st.cur) != rule->Ads.end();
+      if (keepsCur) {
+        rule->cur = st.cur;
+        rule->isPlaying = st.isPlaying;
+        rule->loaded = st.loaded;
+        rule->loadcount = st.loadcount;
+      }
+    }
     rule->OnLoadResult = [this](int32_t id, const std::string& error) { OnADLoadOver(id, error); };
     rule->OnPlayResult = [this](int32_t id, const std::string& error) { OnADResult(id, error); };
     rules.push_back(std::move(rule));

@@ -6,7 +6,8 @@
 // The rules come from the ad-rule configuration, fetched from a list of addresses when the
 // centre is made (each tried once, in order, until one answers); until a remote copy arrives,
 // the first call that needs one reads the stored copy "ADRuleCfg_Android". A new configuration
-// rebuilds the rules while keeping every unit it still names. The owner pumps OnUpdate once
+// rebuilds the rules while keeping every unit it still names, and each rule's load, play and
+// cooldown in flight carry over to the new rule of the same id. The owner pumps OnUpdate once
 // per frame and keeps the centre alive for as long as any ADPlayHelper drives it.
 #pragma once
 
@@ -67,7 +68,8 @@ class ADCenter {
   void Load(int32_t ruleid);
   void Close(int32_t ruleid);
   void OnUpdate();
-  // Unloads every wrapper's unit and forgets the wrappers; the rules stay as they are.
+  // Unloads every wrapper's unit and forgets the wrappers; the rules stay as they are, and
+  // answer a later Load with a failure and a Play with "ADRule no load".
   void Clear();
   ADRule* GetRule(int32_t id) const;
   ADOuterwear* GetADOByADId(const std::string& id) const;

@@ -1,6 +1,7 @@
 // Reading the ad-rule configuration from JSON.
 #include "ads/ad_center_config.h"
 
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -35,7 +36,9 @@ struct Reader {
     auto it = obj.find(key);
     if (it == obj.end()) return true;
     if (!it->is_number()) return Fail(key, "a number");
-    out = it->get<float>();
+    double v = it->get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return Fail(key, "a number in float range");
+    out = static_cast<float>(v);
     return true;
   }
   bool String(const json& obj, const char* key, std::string& out) {

@@ -55,7 +55,7 @@ void ADRule::Play() {
   float now = ADRealTime();
   if (now < nextPlayTime) {
     NotifyCopy(OnPlayResult, Id, "ADRule In CD");
-  } else if (cur) {
+  } else if (cur && cur->CanPlay()) {
     isPlaying = true;
     // The cooldown starts with the play, whatever its outcome; set it first so a result
     // reported during the play already sees it.
@@ -63,6 +63,8 @@ void ADRule::Play() {
     auto playing = cur;
     playing->Play();
   } else {
+    // Nothing chosen, or the chosen ad is used up (on screen, or its unit unloaded): playing
+    // it would start the cooldown for a play that never reports.
     NotifyCopy(OnPlayResult, Id, "ADRule no load");
   }
 }
@@ -83,7 +85,14 @@ void ADRule::OnResult(const std::shared_ptr<ADOuterwear>& ado, const std::string
 void ADRule::Close() {
   if (!cur) return;
   auto closing = cur;
+  std::weak_ptr<void> alive = Alive();
+  // A banner or native reports its close from inside this call, and that report may reach a
+  // subscriber that applies a new configuration and so destroys this rule.
   closing->Close();
+  if (alive.expired() || cur != closing) return;
+  // A video cannot be taken down from code: while it is on screen its result is still to come
+  // and must find the rule waiting for it.
+  if (closing->IsPlaying()) return;
   cur = nullptr;
   isPlaying = false;
 }

@@ -34,6 +34,9 @@ class ADRule {
 
   ~ADRule() { Clear(); }
 
+  // Expires with the rule, so a call that may destroy it can tell afterwards.
+  std::weak_ptr<void> Alive() const { return alive_; }
+
   // Points every candidate's unit callbacks at this rule.
   void Init();
   void Load();
@@ -45,6 +48,9 @@ class ADRule {
   std::shared_ptr<ADOuterwear> GetCanUse() const;
   void OnLoadOverCall(const std::shared_ptr<ADOuterwear>& ado, const std::string& error);
   void OnResult(const std::shared_ptr<ADOuterwear>& ado, const std::string& error);
+
+ private:
+  std::shared_ptr<void> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace OrvBasic::AD

@@ -5,7 +5,13 @@
 
 namespace OrvBasic::AD {
 
+void ADRewardedVideo::PlayResult(bool complete) {
+  if (PostToMain_([complete](ADBase& unit) { static_cast<ADRewardedVideo&>(unit).PlayResult(complete); })) return;
+  _complete = complete;
+}
+
 void ADRewardedVideo::OnClose() {
+  if (PostToMain_([](ADBase& unit) { unit.OnClose(); })) return;
   if (!IsPlaying()) return;
   ADBase::OnClose();
   bool complete = _complete;
@@ -14,11 +20,13 @@ void ADRewardedVideo::OnClose() {
 }
 
 void ADInterstitialVideo::OnClose() {
+  if (PostToMain_([](ADBase& unit) { unit.OnClose(); })) return;
   ADBase::OnClose();
   SendResult_({});
 }
 
 void ADInterstitial::OnClose() {
+  if (PostToMain_([](ADBase& unit) { unit.OnClose(); })) return;
   ADBase::OnClose();
   SendResult_({});
 }
@@ -32,6 +40,7 @@ void ADRefreshingUnit::OnUpdate_() {
 }
 
 void ADRefreshingUnit::OnLoadOver(const std::string& error) {
+  if (PostToMain_([error](ADBase& unit) { unit.OnLoadOver(error); })) return;
   ADBase::OnLoadOver(error);
   if (error.empty() && IsPlaying()) {
     swithTimer = ADRealTime() + minSwithDur;
@@ -40,6 +49,7 @@ void ADRefreshingUnit::OnLoadOver(const std::string& error) {
 }
 
 void ADRefreshingUnit::OnClose() {
+  if (PostToMain_([](ADBase& unit) { unit.OnClose(); })) return;
   ADBase::OnClose();
   SendResult_({});
 }

@@ -14,7 +14,7 @@ namespace OrvBasic::AD {
 class ADRewardedVideo : public ADBase {
  public:
   // The network calls this before OnClose: whether the reward was earned in this play.
-  void PlayResult(bool complete) { _complete = complete; }
+  void PlayResult(bool complete);
   void OnClose() override;
 
   bool _complete = false;

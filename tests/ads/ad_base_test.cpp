@@ -175,11 +175,42 @@ TEST_F(ADBaseTest, AUnitClosedOnItsNetworksThreadReportsThroughTheQueue) {
   Frame();
   ScriptedNetwork::OnSecondThread([&] { net.Close(kRV1, true); });
   EXPECT_TRUE(plays.empty());
-  EXPECT_EQ(MSynchronizationContext::Instance().pending(), 1u);
+  // The network's thread only handed the close over: the unit is untouched until the queue runs.
+  EXPECT_TRUE(net.unit(kRV1)->IsPlaying());
+  EXPECT_GT(MSynchronizationContext::Instance().pending(), 0u);
   Frame();
   EXPECT_EQ(plays, (Outcomes{{3, ""}}));
   EXPECT_EQ(reportedOn, std::this_thread::get_id());
   EXPECT_FALSE(center->GetRule(3)->isPlaying);
+}
+
+TEST_F(ADBaseTest, LoadAndShowFailureReportsFromTheNetworksThreadWaitForTheMainThread) {
+  net.loadAnswer = std::nullopt;
+  auto unit = Unit(ADType::RewardedVideo, kRV1);
+  ScriptedNetwork::OnSecondThread([&] { net.FinishLoad(kRV1, ""); });
+  EXPECT_TRUE(unitLoads.empty());
+  EXPECT_EQ(unit->loadstate, LoadState::Loading);
+  Pump();
+  EXPECT_EQ(unitLoads, (std::vector<std::string>{""}));
+  EXPECT_TRUE(unit->CanPlay());
+
+  net.showAnswer = ScriptedNetwork::ShowAnswer::Hold;
+  unit->Play();
+  ScriptedNetwork::OnSecondThread([&] { net.ShowFail(kRV1, "busy"); });
+  EXPECT_TRUE(unit->IsPlaying());
+  Pump();
+  EXPECT_FALSE(unit->IsPlaying());
+  EXPECT_EQ(unitResults, (std::vector<std::string>{"busy"}));
+}
+
+TEST_F(ADBaseTest, AUnitBeingUnloadedAnswersALoadWithAFailure) {
+  auto unit = Unit(ADType::Interstitial, "admob-is");
+  Pump();
+  ASSERT_TRUE(unit->CanPlay());
+  unit->Unload();
+  EXPECT_FALSE(unit->CanPlay());
+  unit->Load();
+  EXPECT_EQ(unitLoads, (std::vector<std::string>{"", ADBase::kUnloadingError}));
 }
 
 TEST_F(ADBaseTest, AResultStillQueuedWhenItsCentreGoesIsDropped) {

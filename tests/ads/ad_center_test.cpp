@@ -179,12 +179,107 @@ TEST_F(ADCenterTest, ADocumentThatDoesNotParseIsNotApplied) {
   skyhull_test::LogCapture log(engine::LogLevel::Error);
   Apply(kTwoVideos);
   for (const char* body : {"{not json", "[1, 2]", R"({"ADInfo": {"Id": 1}})", R"({"RuleInfo": [{"Id": "seven"}]})",
-                           R"({"ADInfo": [{"Id": 4294967296}]})", R"({"RuleInfo": [{"Id": 1, "Ads": ["x"]}]})"}) {
+                           R"({"ADInfo": [{"Id": 4294967296}]})", R"({"RuleInfo": [{"Id": 1, "Ads": ["x"]}]})",
+                           R"({"RuleInfo": [{"Id": 1, "PlayDur": 1e300}]})", R"({"RuleInfo": [{"Id": 1, "PlayDur": -1e39}]})"}) {
     SCOPED_TRACE(body);
     center->OnDownOver(body);
     EXPECT_NE(center->GetRule(7), nullptr);
   }
   EXPECT_TRUE(log.Contains("OnDownOver parse fail"));
+  auto wide = ADCenterConfig::FromJson(R"({"RuleInfo": [{"Id": 1, "PlayDur": 1e38}]})");
+  ASSERT_TRUE(wide.has_value());
+  EXPECT_FLOAT_EQ((*wide->RuleInfo)[0].PlayDur, 1e38f);
+}
+
+TEST_F(ADCenterTest, ClosingAVideoOnScreenStillDeliversItsResult) {
+  net.showAnswer = ScriptedNetwork::ShowAnswer::Hold;
+  Apply(kTwoVideos);
+  Frame();
+  center->Load(7);
+  center->Play(7);
+  Frame();
+  center->Close(7);  // a video cannot be taken down from code
+  net.Close(kRV1, true);
+  EXPECT_EQ(plays, (Outcomes{{7, ""}}));
+  EXPECT_FALSE(center->GetRule(7)->isPlaying);
+}
+
+TEST_F(ADCenterTest, ABannerCloseWhoseSubscriberReplacesTheConfigurationIsSafe) {
+  constexpr const char* kBannerCfg = R"({"ADInfo": [{"Id": 1, "ADMgrType": 0, "ADId": "admob-banner"}],
+                                        "RuleInfo": [{"Id": 4, "Ads": [1]}]})";
+  Apply(kBannerCfg);
+  Frame();
+  center->Load(4);
+  center->Play(4);
+  Frame();
+  ASSERT_EQ(plays, (Outcomes{{4, ""}}));
+  center->OnResult.Add([&](int32_t, const std::string&) {
+    if (auto cfg = ADCenterConfig::FromJson(kBannerCfg)) center->LoadCfg(*cfg);
+  });
+  center->Close(4);  // the rule that closes is destroyed inside this call
+  EXPECT_EQ(plays, (Outcomes{{4, ""}, {4, ""}}));
+  ASSERT_NE(center->GetRule(4), nullptr);
+  EXPECT_FALSE(center->GetRule(4)->isPlaying);
+}
+
+TEST_F(ADCenterTest, ANewConfigurationKeepsWhatItsRulesWereDoing) {
+  net.showAnswer = ScriptedNetwork::ShowAnswer::Hold;
+  Apply(kTwoVideos);
+  Frame();
+  center->Load(7);
+  center->Play(7);
+  Apply(kTwoVideos);  // arrives while the video is on screen
+  net.Close(kRV1, true);
+  EXPECT_EQ(plays, (Outcomes{{7, ""}}));
+  center->Load(7);
+  center->Play(7);
+  EXPECT_EQ(plays, (Outcomes{{7, ""}, {7, "ADRule In CD"}}));
+
+  // A load in flight still reports once the new rules are up.
+  net.loadAnswer = std::nullopt;
+  Apply(R"({"ADInfo": [{"Id": 1, "ADMgrType": 0, "ADId": "admob-iv"}], "RuleInfo": [{"Id": 2, "Ads": [1]}]})");
+  center->Load(2);
+  Apply(R"({"ADInfo": [{"Id": 5, "ADMgrType": 0, "ADId": "admob-iv"}], "RuleInfo": [{"Id": 2, "Ads": [5]}]})");
+  net.FinishLoad(kIV, "");
+  EXPECT_EQ(loads, (Outcomes{{7, ""}, {7, ""}, {2, ""}}));
+}
+
+TEST_F(ADCenterTest, AnAdListedTwiceInARuleCountsOnce) {
+  net.loadAnswer = "no fill";
+  Apply(R"({"ADInfo": [{"Id": 1, "ADMgrType": 0, "ADId": "admob-rv-1"}, {"Id": 2, "ADMgrType": 0, "ADId": "admob-rv-1"}],
+            "RuleInfo": [{"Id": 7, "Ads": [1, 1, 2]}]})");
+  EXPECT_EQ(center->GetRule(7)->Ads.size(), 1u);
+  Frame();
+  center->Load(7);
+  Frame();
+  EXPECT_EQ(loads, (Outcomes{{7, "no fill"}}));
+
+  // Shared between rules, a unit reports to the last rule only: said out loud.
+  skyhull_test::LogCapture log;
+  Apply(R"({"ADInfo": [{"Id": 1, "ADMgrType": 0, "ADId": "admob-rv-1"}],
+            "RuleInfo": [{"Id": 7, "Ads": [1]}, {"Id": 8, "Ads": [1]}]})");
+  EXPECT_TRUE(log.Contains("in several rules"));
+}
+
+TEST_F(ADCenterTest, PlaysThatCannotStartReportNoLoad) {
+  net.showAnswer = ScriptedNetwork::ShowAnswer::Hold;
+  Apply(R"({"ADInfo": [{"Id": 1, "ADMgrType": 0, "ADId": "admob-rv-1"}], "RuleInfo": [{"Id": 7, "Ads": [1]}]})");
+  Frame();
+  center->Load(7);
+  center->Play(7);
+  center->Play(7);  // no cooldown, but the video is still on screen
+  EXPECT_EQ(plays, (Outcomes{{7, "ADRule no load"}}));
+  EXPECT_EQ(net.playRequests(kRV1), 1);
+  net.Close(kRV1, true);
+  EXPECT_EQ(plays, (Outcomes{{7, "ADRule no load"}, {7, ""}}));
+
+  Frame(1.0, 2);  // reloaded after the close
+  center->Load(7);
+  center->Clear();
+  center->Play(7);
+  center->Load(7);
+  EXPECT_EQ(plays.back(), (std::pair<int32_t, std::string>{7, "ADRule no load"}));
+  EXPECT_EQ(loads.back(), (std::pair<int32_t, std::string>{7, ADBase::kUnloadingError}));
 }
 
 TEST_F(ADCenterTest, StatisticsGoToTheCollectionServiceInTheirFormat) {
