@@ -24,7 +24,12 @@ ObjectId ObjectRegistry::Add(Object* object) {
   if (serial == 0) serial = g_nextSerial.fetch_add(1, std::memory_order_relaxed);  // wrapped
   slots_[index] = {object, serial};
   ++live_;
+  live_registry_ = this;
   return {index, serial};
+}
+
+ObjectRegistry::~ObjectRegistry() {
+  if (live_registry_ == this) live_registry_ = nullptr;
 }
 
 void ObjectRegistry::Remove(ObjectId id) {
@@ -32,12 +37,6 @@ void ObjectRegistry::Remove(ObjectId id) {
   slots_[id.index] = {};
   free_.push_back(id.index);
   --live_;
-}
-
-Object* ObjectRegistry::Find(ObjectId id) const {
-  if (!id || id.index >= slots_.size()) return nullptr;
-  const Slot& s = slots_[id.index];
-  return s.serial == id.serial ? s.object : nullptr;
 }
 
 Object::Object() {
@@ -50,13 +49,10 @@ Object::~Object() { Unregister(); }
 
 void Object::Unregister() {
   if (!id_) return;
-  if (Engine* e = Engine::TryGet()) e->objects().Remove(id_);
+  // The registry that issued the id, even while its engine is being torn down: a slot left
+  // behind would answer for a freed object. An id from another registry fails the serial test.
+  if (ObjectRegistry* r = ObjectRegistry::live()) r->Remove(id_);
   id_ = {};
-}
-
-Object* ResolveObject(ObjectId id) {
-  Engine* e = Engine::TryGet();
-  return e ? e->objects().Find(id) : nullptr;
 }
 
 }  // namespace engine

@@ -20,19 +20,38 @@ class Object;
 
 // Slot table of live objects. A slot's serial comes from one process-wide counter, so an id
 // from a freed slot, or from an engine that has been torn down, never matches a newer object.
+// The registry that last registered an object is the one ids resolve against (only the running
+// engine's registry registers objects), so a resolve needs no call into the engine.
 class ObjectRegistry {
  public:
+  ObjectRegistry() = default;
+  ~ObjectRegistry();
+  ObjectRegistry(const ObjectRegistry&) = delete;
+  ObjectRegistry& operator=(const ObjectRegistry&) = delete;
+
   ObjectId Add(Object* object);
   void Remove(ObjectId id);
-  Object* Find(ObjectId id) const;
+  Object* Find(ObjectId id) const {
+    if (!id || id.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[id.index];
+    return s.serial == id.serial ? s.object : nullptr;
+  }
   bool IsAlive(ObjectId id) const { return Find(id) != nullptr; }
   size_t liveCount() const { return live_; }
+  // Asks for an id's slot ahead of a Find, for loops resolving many ids.
+  void Prefetch(ObjectId id) const {
+    if (id.index < slots_.size()) __builtin_prefetch(&slots_[id.index]);
+  }
+
+  // The registry ids resolve against: the running engine's, or null.
+  static ObjectRegistry* live() { return live_registry_; }
 
  private:
   struct Slot {
     Object* object = nullptr;
     uint32_t serial = 0;
   };
+  static inline ObjectRegistry* live_registry_ = nullptr;
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
   size_t live_ = 0;
@@ -57,7 +76,11 @@ class Object {
   ObjectId id_;
 };
 
-// Resolves an id against the current engine's registry; null when dead or no engine runs.
-Object* ResolveObject(ObjectId id);
+// Resolves an id against the running engine's registry; null when dead or no engine runs.
+// Inline: every Ref read comes through here.
+inline Object* ResolveObject(ObjectId id) {
+  const ObjectRegistry* r = ObjectRegistry::live();
+  return r ? r->Find(id) : nullptr;
+}
 
 }  // namespace engine

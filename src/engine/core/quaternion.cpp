@@ -30,12 +30,6 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
   return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
-Quaternion Quaternion::Normalize(Quaternion q) {
-  float m = std::sqrt(Dot(q, q));
-  if (m < 1e-12f) return identity();
-  return {q.x / m, q.y / m, q.z / m, q.w / m};
-}
-
 Vector3 Quaternion::operator*(Vector3 v) const {
   // v' = v + 2w(u x v) + 2u x (u x v), u the vector part.
   Vector3 u(x, y, z);

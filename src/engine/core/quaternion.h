@@ -2,6 +2,8 @@
 // y up: yaw 90 turns forward (+z) to face +x. Euler angles read back in [0, 360).
 #pragma once
 
+#include <cmath>
+
 #include "engine/core/vector.h"
 
 namespace engine {
@@ -29,7 +31,12 @@ struct Quaternion {
   static Quaternion Lerp(Quaternion a, Quaternion b, float t);
   static Quaternion Slerp(Quaternion a, Quaternion b, float t);
   static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
-  static Quaternion Normalize(Quaternion q);
+  // Inline: every pose write of every plane passes through here.
+  static Quaternion Normalize(Quaternion q) {
+    float m = std::sqrt(Dot(q, q));
+    if (m < 1e-12f) return identity();
+    return {q.x / m, q.y / m, q.z / m, q.w / m};
+  }
 
   // Euler angles in degrees, each in [0, 360).
   Vector3 eulerAngles() const;

@@ -2,6 +2,7 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/core/engine.h"
 #include "engine/core/routine.h"
@@ -177,10 +178,12 @@ std::vector<std::unique_ptr<SceneObject>>& Scene::SiblingsOf(SceneObject* o) {
 
 std::unique_ptr<SceneObject> Scene::Detach(SceneObject* o) {
   auto& siblings = SiblingsOf(o);
-  auto it = std::find_if(siblings.begin(), siblings.end(), [o](const auto& p) { return p.get() == o; });
-  if (it == siblings.end()) return nullptr;
+  // From the back: the object moved is most often one just made (a pooled copy taking its
+  // parent), and the root list holds every pooled object of a match.
+  auto it = std::find_if(siblings.rbegin(), siblings.rend(), [o](const auto& p) { return p.get() == o; });
+  if (it == siblings.rend()) return nullptr;
   std::unique_ptr<SceneObject> owned = std::move(*it);
-  siblings.erase(it);
+  siblings.erase(std::next(it).base());
   o->parent_ = nullptr;
   return owned;
 }
@@ -318,7 +321,26 @@ void Scene::FlushDestroys() {
       for (SceneObject* p = o->parent_; p; p = p->parent_) insideAnother |= !p->id();
       if (!insideAnother && std::find(toFree.begin(), toFree.end(), o) == toFree.end()) toFree.push_back(o);
     }
-    for (SceneObject* o : toFree) Detach(o).reset();
+    // Out of their sibling lists with one pass per list (a match ends with tens of thousands
+    // of roots going at once), then freed in the order decided above.
+    std::unordered_map<SceneObject*, std::unique_ptr<SceneObject>> owned;
+    for (SceneObject* o : toFree) owned.emplace(o, nullptr);
+    std::vector<std::vector<std::unique_ptr<SceneObject>>*> lists;
+    for (SceneObject* o : toFree) {
+      auto* list = &SiblingsOf(o);
+      if (std::find(lists.begin(), lists.end(), list) == lists.end()) lists.push_back(list);
+    }
+    for (auto* list : lists) {
+      for (auto& entry : *list) {
+        auto it = entry ? owned.find(entry.get()) : owned.end();
+        if (it != owned.end()) it->second = std::move(entry);
+      }
+      std::erase_if(*list, [](const auto& entry) { return entry == nullptr; });
+    }
+    for (SceneObject* o : toFree) {
+      o->parent_ = nullptr;
+      owned[o].reset();
+    }
   }
 }
 
