@@ -3,6 +3,8 @@
 
 #include <imgui.h>
 
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,46 +21,56 @@ namespace {
 
 ImGuiOverlay* g_current = nullptr;
 
-// The common CJK range plus the characters of resources/overlay_glyphs.txt: panel labels use a
-// few characters outside the common set, and the full range would make the atlas huge.
-ImVector<ImWchar> GlyphRanges(ImFontAtlas& atlas) {
-  ImFontGlyphRangesBuilder builder;
-  builder.AddRanges(atlas.GetGlyphRangesChineseSimplifiedCommon());
+// Characters outside the common CJK set that panel labels use, from the running engine's
+// resources/overlay_glyphs.txt (empty without one).
+std::string ExtraGlyphs() {
   Engine* engine = Engine::TryGet();
-  if (engine) {
-    ResourceFolder folder(engine->assets().resourcesDir());
-    if (std::optional<std::string> extra = folder.LoadText("overlay_glyphs.txt")) builder.AddText(extra->c_str());
-  }
-  ImVector<ImWchar> ranges;
-  builder.BuildRanges(&ranges);
-  return ranges;
+  if (!engine) return {};
+  const std::string dir = engine->assets().resourcesDir();
+  // Optional: a data folder without the file (a test's own) simply has no extras.
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::path(dir) / "overlay_glyphs.txt", ec)) return {};
+  ResourceFolder folder(dir);
+  return folder.LoadText("overlay_glyphs.txt").value_or(std::string());
 }
 
-// Built once: baking the CJK glyphs takes a noticeable moment, and every test engine would pay
-// it again.
+struct Atlas {
+  ImVector<ImWchar> ranges;  // the atlas keeps pointing at them
+  ImFontAtlas atlas;
+};
+
+std::unique_ptr<Atlas> BuildAtlas(const std::string& extra) {
+  auto a = std::make_unique<Atlas>();
+  ImFontGlyphRangesBuilder builder;
+  // The full CJK range would make the atlas huge; the common set plus the extras serve.
+  builder.AddRanges(a->atlas.GetGlyphRangesChineseSimplifiedCommon());
+  builder.AddText(extra.c_str());
+  builder.BuildRanges(&a->ranges);
+  std::string path;
+  int face = 0;
+  if (Font::FindSystemFont("sans-serif:lang=zh-cn", path, face)) {
+    ImFontConfig cfg;
+    cfg.FontNo = face;
+    if (!a->atlas.AddFontFromFileTTF(path.c_str(), 18.0f, &cfg, a->ranges.Data))
+      Log::Warning("overlay: cannot load font " + path + "; using the built-in font");
+  } else {
+    Log::Warning("overlay: no CJK system font found; using the built-in font");
+  }
+  if (a->atlas.Fonts.empty()) a->atlas.AddFontDefault();
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  a->atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
+  return a;
+}
+
+// Built once per set of extra glyphs: baking the CJK glyphs takes a noticeable moment, and
+// every test engine would pay it again. Engines over other data folders get their own.
 ImFontAtlas* SharedAtlas() {
-  static ImVector<ImWchar> ranges;  // the atlas keeps pointing at them
-  static std::unique_ptr<ImFontAtlas> atlas = [] {
-    auto a = std::make_unique<ImFontAtlas>();
-    ranges = GlyphRanges(*a);
-    std::string path;
-    int face = 0;
-    if (Font::FindSystemFont("sans-serif:lang=zh-cn", path, face)) {
-      ImFontConfig cfg;
-      cfg.FontNo = face;
-      if (!a->AddFontFromFileTTF(path.c_str(), 18.0f, &cfg, ranges.Data)) {
-        Log::Warning("overlay: cannot load font " + path + "; using the built-in font");
-      }
-    } else {
-      Log::Warning("overlay: no CJK system font found; using the built-in font");
-    }
-    if (a->Fonts.empty()) a->AddFontDefault();
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    a->GetTexDataAsRGBA32(&pixels, &w, &h);
-    return a;
-  }();
-  return atlas.get();
+  static std::map<std::string, std::unique_ptr<Atlas>> atlases;
+  const std::string extra = ExtraGlyphs();
+  std::unique_ptr<Atlas>& slot = atlases[extra];
+  if (!slot) slot = BuildAtlas(extra);
+  return &slot->atlas;
 }
 
 }  // namespace
