@@ -123,7 +123,11 @@ TEST(WindowedRun, HallMatchSettleAndBackThroughRealInput) {
                                     << settle + 0.5 << " click ResetBtn\n"
                                     << settle + 4.0 << " expect StartBtn\n";
   std::ostringstream command;
-  command << "cd '" << work.string() << "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" << binary
+  // Leak checking stays off in the child: with the software GL driver's worker threads still
+  // alive at exit, LeakSanitizer's stop-the-world tracer sometimes crashes and fails a run that
+  // played correctly. The in-process GL tests keep leak checking.
+  command << "cd '" << work.string() << "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy"
+          << " ASAN_OPTIONS=detect_leaks=0 '" << binary
           << "' --prefs '" << (work / "prefs.sqlite3").string() << "' --seed 7 --frame-time 0.0166666667"
           << " --input '" << (work / "input.txt").string() << "'"
           << " --screenshot '" << (shots / "hall.png").string() << "' --at 1.5"
