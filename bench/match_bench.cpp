@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "game/flow/game_tables.h"
 #include "game/flow/game_templates.h"
 #include "game/ships/skyhull_base.h"
+#include "game/ships/skyhull_child.h"
 
 namespace {
 
@@ -34,12 +36,42 @@ std::string DataDir() {
 struct MatchSummary {
   double stepMs = 0;
   int64_t children = 0;
+  uint64_t checksum = 0;
   ~MatchSummary() {
     if (stepMs > 0)
-      std::printf("match fixed step: %.3f ms per step with %lld child planes, %.2f %% of the %.0f ms budget\n",
-                  stepMs, static_cast<long long>(children), 100.0 * stepMs / kStepBudgetMs, kStepBudgetMs);
+      std::printf("match fixed step: %.3f ms per step with %lld child planes, %.2f %% of the %.0f ms budget"
+                  " (world checksum %016llx)\n",
+                  stepMs, static_cast<long long>(children), 100.0 * stepMs / kStepBudgetMs, kStepBudgetMs,
+                  static_cast<unsigned long long>(checksum));
   }
 } g_match;
+
+// FNV-1a over the bits of every host's and plane's pose after the run: the same steps give the
+// same number, so a change that claims to leave the simulation alone can show it did.
+uint64_t WorldChecksum(FactoryMgr& factory) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int k = 0; k < 4; ++k) {
+      h ^= (bits >> (8 * k)) & 0xffu;
+      h *= 1099511628211ull;
+    }
+  };
+  auto pose = [&mix](const engine::Transform& t) {
+    const engine::Vector3 p = t.position();
+    const engine::Quaternion q = t.rotation();
+    for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) mix(v);
+  };
+  for (const auto& host : factory.skyhullPoolList) {
+    SkyhullBase* ship = host.Get();
+    if (!ship) continue;
+    pose(ship->transform());
+    for (const auto& child : ship->skyhullChildrenList)
+      if (const SkyhullChild* plane = child.Get()) pose(plane->transform());
+  }
+  return h;
+}
 
 int64_t CountChildren(FactoryMgr& factory) {
   int64_t n = 0;
@@ -91,6 +123,7 @@ void BM_MatchFixedStep(benchmark::State& state) {
   }
   g_match.stepMs = totalMs / static_cast<double>(steps);
   g_match.children = CountChildren(factory);
+  g_match.checksum = WorldChecksum(factory);
   state.counters["children"] = static_cast<double>(g_match.children);
   state.counters["budget_pct"] = 100.0 * g_match.stepMs / kStepBudgetMs;
 }

@@ -2,7 +2,6 @@
 #include "engine/assets/assets.h"
 
 #include <exception>
-#include <unordered_set>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -14,12 +13,16 @@ namespace {
 
 std::string Quoted(const std::string& key) { return "asset \"" + key + "\""; }
 
-// The objects directly under `parent` (or the roots), to tell afterwards what a builder added.
-std::vector<SceneObject*> ChildrenOf(Scene& scene, SceneObject* parent) {
+// The objects directly under `parent` (or the roots) made since serial `since`: what a failed
+// builder left behind. Only walked on failure; a match has tens of thousands of roots.
+std::vector<SceneObject*> MadeUnder(Scene& scene, SceneObject* parent, uint32_t since) {
+  const uint32_t made = ObjectRegistry::nextSerial() - since;
   std::vector<SceneObject*> out;
   size_t n = parent ? parent->childCount() : scene.rootCount();
-  out.reserve(n);
-  for (size_t i = 0; i < n; ++i) out.push_back(parent ? parent->child(i) : scene.root(i));
+  for (size_t i = 0; i < n; ++i) {
+    SceneObject* o = parent ? parent->child(i) : scene.root(i);
+    if (o->id().serial - since < made) out.push_back(o);
+  }
   return out;
 }
 
@@ -103,7 +106,7 @@ SceneObject* Assets::Instantiate(const std::shared_ptr<const AssetTemplate>& sou
     return nullptr;
   }
   SceneObject* parentObject = parent ? &parent->gameObject() : nullptr;
-  std::vector<SceneObject*> before = ChildrenOf(*scene, parentObject);
+  const uint32_t since = ObjectRegistry::nextSerial();
 
   SceneObject* root = nullptr;
   {
@@ -122,9 +125,7 @@ SceneObject* Assets::Instantiate(const std::shared_ptr<const AssetTemplate>& sou
     } else {
       Log::Error("cannot instantiate " + Quoted(source->key()) + ": " + failure);
       // A half-built tree must not stay in the scene: drop what appeared under the parent.
-      std::unordered_set<SceneObject*> existing(before.begin(), before.end());
-      for (SceneObject* o : ChildrenOf(*scene, parentObject))
-        if (!existing.count(o)) scene->Destroy(o);
+      for (SceneObject* o : MadeUnder(*scene, parentObject, since)) scene->Destroy(o);
     }
   }
   return root;

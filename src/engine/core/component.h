@@ -59,6 +59,7 @@ class Component : public Object {
  private:
   friend class SceneObject;
   friend class Scene;
+  friend class RoutineScheduler;
 
   // Recomputes activeAndEnabled_ and runs OnEnable/OnDisable on a change. `hierarchyChange`
   // is set when the object's activity caused it, which also stops the routines.
@@ -73,6 +74,9 @@ class Component : public Object {
   bool destroying_ = false;
   // Which frame phases this component's class overrides, so the scene only walks those.
   uint8_t phases_ = 0;
+  // Live routines this component owns (kept by the scheduler), so that deactivating one
+  // that owns none costs nothing.
+  uint32_t routineCount_ = 0;
 };
 
 namespace detail {

@@ -28,6 +28,8 @@ ObjectId ObjectRegistry::Add(Object* object) {
   return {index, serial};
 }
 
+uint32_t ObjectRegistry::nextSerial() { return g_nextSerial.load(std::memory_order_relaxed); }
+
 ObjectRegistry::~ObjectRegistry() {
   if (live_registry_ == this) live_registry_ = nullptr;
 }

@@ -45,6 +45,9 @@ class ObjectRegistry {
 
   // The registry ids resolve against: the running engine's, or null.
   static ObjectRegistry* live() { return live_registry_; }
+  // The serial the next object will get: objects made after this call have serials in
+  // [returned value, a later call's value), modulo wrap-around.
+  static uint32_t nextSerial();
 
  private:
   struct Slot {

@@ -104,6 +104,7 @@ RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
   if (!routine.valid()) return 0;
   RoutineId id = nextId_++;
   entries_.push_back({id, Ref<Component>(&owner), routine.Release(), false});
+  ++owner.routineCount_;
   // Run at once up to the first wait, as the caller expects.
   Entry& e = entries_.back();
   ++depth_;
@@ -125,6 +126,8 @@ void RoutineScheduler::Stop(RoutineId id) {
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
+  // Every deactivated component asks; most never started a routine.
+  if (owner->routineCount_ == 0) return;
   for (Entry& e : entries_) {
     if (!e.stopped && e.owner.unsafePointer() == owner && e.owner.id() == owner->id()) {
       e.stopped = true;
@@ -138,38 +141,60 @@ void RoutineScheduler::ResumeFrame() { Resume(false); }
 void RoutineScheduler::ResumeEndOfFrame() { Resume(true); }
 
 size_t RoutineScheduler::count() const {
+  // A routine whose owner went without stopping it (only possible between passes) does not
+  // count: the next pass that looks at it ends it.
   size_t n = 0;
-  for (const Entry& e : entries_) n += e.stopped ? 0 : 1;
+  for (const Entry& e : entries_) {
+    const Component* owner = e.stopped ? nullptr : e.owner.Get();
+    n += owner && owner->gameObject().activeInHierarchy() ? 1 : 0;
+  }
   return n;
+}
+
+bool RoutineScheduler::Asleep(const Entry& e, bool endOfFrame, double now) {
+  if (endOfFrame) return e.kind != RoutineWait::Kind::EndOfFrame;
+  switch (e.kind) {
+    case RoutineWait::Kind::Seconds: return now < e.until;
+    case RoutineWait::Kind::EndOfFrame: return true;
+    default: return false;
+  }
 }
 
 void RoutineScheduler::Resume(bool endOfFrame) {
   // Routines started during this pass wait for the next one.
   size_t n = entries_.size();
+  const double now = Engine::Get().clock().time();
   ++depth_;
   for (size_t i = 0; i < n; ++i) {
-    if (entries_[i].stopped) continue;
-    Component* owner = entries_[i].owner.Get();
+    Entry& e = entries_[i];
+    // Deactivating or destroying an owner stops its routines at once, so a sleeping routine
+    // can wait for its owner to be looked at until it wakes.
+    if (e.stopped || Asleep(e, endOfFrame, now)) continue;
+    Component* owner = e.owner.Get();
     if (!owner || !owner->gameObject().activeInHierarchy()) {
-      entries_[i].stopped = true;
+      e.stopped = true;
       continue;
     }
-    if (!Step(entries_[i], endOfFrame, false)) entries_[i].stopped = true;
+    if (!Step(e, endOfFrame, false)) e.stopped = true;
   }
   --depth_;
   for (Entry& e : entries_) {
-    if (e.stopped) DestroyEntry(e);
+    if (e.stopped && e.handle) DestroyEntry(e);
   }
   Compact();
 }
 
 bool RoutineScheduler::Step(Entry& e, bool endOfFrame, bool force) {
   // Walk down to the innermost running routine; it is the one that waits.
-  Routine::Handle h = e.handle;
-  std::vector<Routine::Handle> chain{h};
-  while (chain.back().promise().child) chain.push_back(chain.back().promise().child);
-  Routine::Handle leaf = chain.back();
-  if (!force && !WaitOver(leaf.promise().wait, endOfFrame)) return true;
+  Routine::Handle leaf = e.handle;
+  while (leaf.promise().child) leaf = leaf.promise().child;
+  if (!force && !WaitOver(leaf.promise().wait, endOfFrame)) {
+    e.kind = leaf.promise().wait.kind;
+    e.until = leaf.promise().wait.until;
+    return true;
+  }
+  std::vector<Routine::Handle> chain{e.handle};
+  while (chain.back() != leaf) chain.push_back(chain.back().promise().child);
   // Resume the leaf; when a nested routine finishes, its caller continues in the same frame.
   for (;;) {
     leaf.promise().wait = {};
@@ -181,7 +206,11 @@ bool RoutineScheduler::Step(Entry& e, bool endOfFrame, bool force) {
       chain.push_back(leaf);
       continue;
     }
-    if (!leaf.done()) return true;
+    if (!leaf.done()) {
+      e.kind = leaf.promise().wait.kind;
+      e.until = leaf.promise().wait.until;
+      return true;
+    }
     if (chain.size() == 1) return false;
     chain.pop_back();
     leaf.destroy();
@@ -191,13 +220,19 @@ bool RoutineScheduler::Step(Entry& e, bool endOfFrame, bool force) {
 }
 
 void RoutineScheduler::DestroyEntry(Entry& e) {
-  if (e.handle) DestroyChain(e.handle);
+  if (e.handle) {
+    DestroyChain(e.handle);
+    ++destroyed_;
+    if (Component* owner = e.owner.Get(); owner && owner->routineCount_ > 0) --owner->routineCount_;
+  }
   e.handle = {};
   e.stopped = true;
 }
 
 void RoutineScheduler::Compact() {
+  if (destroyed_ == 0) return;
   std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
+  destroyed_ = 0;
 }
 
 }  // namespace engine

@@ -94,16 +94,23 @@ class RoutineScheduler {
     Ref<Component> owner;
     Routine::Handle handle;
     bool stopped = false;
+    // The innermost routine's wait, copied out of its frame after each step so that a pass
+    // can pass over a sleeping routine without reading its frame or its owner.
+    RoutineWait::Kind kind = RoutineWait::Kind::None;
+    double until = 0;
   };
   void Resume(bool endOfFrame);
   // Steps one routine (its innermost nested child first); false when it has finished.
   bool Step(Entry& e, bool endOfFrame, bool force);
+  // Whether a pass may pass over the entry on its cached wait alone (`now`: game time).
+  static bool Asleep(const Entry& e, bool endOfFrame, double now);
   void DestroyEntry(Entry& e);
   void Compact();
 
   std::deque<Entry> entries_;  // a deque: routines may start routines while one runs
   RoutineId nextId_ = 1;
   int depth_ = 0;  // > 0 while a routine is running; stops are then deferred
+  size_t destroyed_ = 0;  // entries whose frame is gone, waiting for Compact
 };
 
 }  // namespace engine
