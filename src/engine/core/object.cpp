@@ -4,11 +4,47 @@
 #include <atomic>
 
 #include "engine/core/engine.h"
+#include "engine/core/slab.h"
 
 namespace engine {
 
 namespace {
 std::atomic<uint32_t> g_nextSerial{1};
+
+// Size classes of 16 bytes up to 512; larger objects (rare) use the general heap, and so does
+// every object in sanitizer builds, whose heap checks catch an object used after it was freed.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kLargestSlabbed = 0;
+#else
+constexpr size_t kLargestSlabbed = 512;
+#endif
+constexpr size_t kClassBytes = 16;
+constexpr size_t kBlocksPerChunk = 1024;
+
+Slab* SlabFor(size_t size) {
+  if (size == 0 || size > kLargestSlabbed) return nullptr;
+  // Made on first use and never destroyed: objects freed during exit still come back here.
+  static Slab** slabs = [] {
+    auto** table = new Slab*[kLargestSlabbed / kClassBytes + 1]();
+    for (size_t c = 1; c <= kLargestSlabbed / kClassBytes; ++c) table[c] = new Slab(c * kClassBytes, kBlocksPerChunk);
+    return table;
+  }();
+  return slabs[(size + kClassBytes - 1) / kClassBytes];
+}
+
+}  // namespace
+
+void* Object::operator new(size_t size) {
+  if (Slab* slab = SlabFor(size)) return slab->Allocate();
+  return ::operator new(size);
+}
+
+void Object::operator delete(void* p, size_t size) {
+  if (Slab* slab = SlabFor(size)) {
+    slab->Free(p);
+  } else {
+    ::operator delete(p, size);
+  }
 }
 
 ObjectId ObjectRegistry::Add(Object* object) {

@@ -66,6 +66,12 @@ class Object {
   virtual ~Object();
   ObjectId id() const { return id_; }
 
+  // Objects come from slabs by size (see ObjectHeap in object.cpp): a fleet's planes, their
+  // transforms and components, made one after another, then lie side by side in about the
+  // order the per-step loops walk them, instead of wherever the general heap put them.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
+
  protected:
   Object();
   // A copy is a new object with an id of its own.

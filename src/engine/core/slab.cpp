@@ -1,0 +1,42 @@
+// Slab: bump allocation through the newest chunk, then the free list.
+#include "engine/core/slab.h"
+
+#include <algorithm>
+#include <new>
+
+namespace engine {
+
+Slab::Slab(size_t blockSize, size_t blocksPerChunk)
+    : blockSize_((std::max(blockSize, sizeof(FreeBlock)) + 15) & ~size_t{15}),
+      blocksPerChunk_(blocksPerChunk > 0 ? blocksPerChunk : 1) {}
+
+void Slab::AddChunk() {
+  // 64-byte aligned, for cache lines.
+  const size_t bytes = blockSize_ * blocksPerChunk_;
+  bump_ = static_cast<char*>(::operator new(bytes, std::align_val_t{64}));
+  chunks_.push_back(bump_);
+  bumpEnd_ = bump_ + bytes;
+}
+
+void* Slab::Allocate() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (free_ != nullptr) {
+    FreeBlock* b = free_;
+    free_ = b->next;
+    return b;
+  }
+  if (bump_ == bumpEnd_) AddChunk();
+  void* b = bump_;
+  bump_ += blockSize_;
+  return b;
+}
+
+void Slab::Free(void* block) {
+  if (block == nullptr) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto* b = static_cast<FreeBlock*>(block);
+  b->next = free_;
+  free_ = b;
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+// Slab: fixed-size blocks carved from large chunks, for objects that hot loops walk by the
+// thousand (transforms). Blocks made one after another lie side by side, so a walk over them
+// stays on few pages and the hardware prefetcher can follow it; freed blocks are reused, the
+// most recently freed first. Chunks are never given back: a slab is meant to be made once
+// and kept for the process (see Transform). Thread-safe.
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+
+class Slab {
+ public:
+  // Blocks of `blockSize` bytes (rounded up to 16), `blocksPerChunk` to a chunk.
+  Slab(size_t blockSize, size_t blocksPerChunk);
+  ~Slab() = default;
+  Slab(const Slab&) = delete;
+  Slab& operator=(const Slab&) = delete;
+
+  void* Allocate();
+  void Free(void* block);
+  size_t blockSize() const { return blockSize_; }
+
+ private:
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+  void AddChunk();
+
+  const size_t blockSize_;
+  const size_t blocksPerChunk_;
+  std::mutex mutex_;
+  std::vector<char*> chunks_;  // never freed: make the slab once and keep it for the process
+  FreeBlock* free_ = nullptr;
+  char* bump_ = nullptr;  // the unused tail of the newest chunk
+  char* bumpEnd_ = nullptr;
+};
+
+}  // namespace engine
