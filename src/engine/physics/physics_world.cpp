@@ -71,11 +71,16 @@ PhysicsWorld::Proxy PhysicsWorld::ProxyOf(Collider& c) const {
           c.shape_};
 }
 
+void PhysicsWorld::CountTrigger(const Proxy& p, int delta) {
+  if (p.trigger) triggerLayers_[p.layer] += static_cast<uint32_t>(delta);
+}
+
 void PhysicsWorld::Register(Collider& c) {
   if (c.inWorld()) return;
   c.bookkeeping_.index = static_cast<int32_t>(colliders_.size());
   colliders_.push_back(&c);
   proxies_.push_back(ProxyOf(c));
+  CountTrigger(proxies_.back(), +1);
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -83,6 +88,7 @@ void PhysicsWorld::Unregister(Collider& c) {
   size_t i = static_cast<size_t>(c.bookkeeping_.index);
   if (i >= colliders_.size() || colliders_[i] != &c) return;
   c.bookkeeping_.warnedNotFinite = proxies_[i].warnedNotFinite;
+  CountTrigger(proxies_[i], -1);
   colliders_[i] = colliders_.back();
   proxies_[i] = proxies_.back();
   colliders_[i]->bookkeeping_.index = static_cast<int32_t>(i);
@@ -95,8 +101,10 @@ void PhysicsWorld::Refresh(Collider& c) {
   size_t i = static_cast<size_t>(c.bookkeeping_.index);
   if (!c.inWorld() || i >= colliders_.size() || colliders_[i] != &c) return;
   bool warned = proxies_[i].warnedNotFinite;
+  CountTrigger(proxies_[i], -1);
   proxies_[i] = ProxyOf(c);
   proxies_[i].warnedNotFinite = warned;
+  CountTrigger(proxies_[i], +1);
 }
 
 void PhysicsWorld::Forget(Collider& c) {
@@ -191,6 +199,7 @@ void PhysicsWorld::Step() {
 void PhysicsWorld::Gather() {
   entries_.clear();
   boxes_.clear();
+  boxShapes_.clear();
   triggers_.clear();
   layerBits_.clear();
   serials_.clear();
@@ -198,8 +207,8 @@ void PhysicsWorld::Gather() {
   // A solid collider matters only to a trigger on a layer it collides with; the rest (most of
   // a fleet, typically) never get their pose computed.
   uint32_t reachable = 0;
-  for (const Proxy& p : proxies_)
-    if (p.trigger) reachable |= layerMask_[p.layer];
+  for (int32_t layer = 0; layer < 32; ++layer)
+    if (triggerLayers_[layer] != 0) reachable |= layerMask_[layer];
   if (reachable == 0) return;
 
   // Colliders register in creation order, so a fleet's planes mostly follow each other and
@@ -222,7 +231,10 @@ void PhysicsWorld::Gather() {
       continue;
     }
     p.warnedNotFinite = false;
-    entries_.push_back({colliders_[k], p.object, p.serial, p.layer, p.ignores, p.soleIgnored, shape});
+    const bool box = shape.kind == WorldShape::Kind::Box;
+    entries_.push_back({colliders_[k], p.object, p.serial, p.layer, p.ignores, box, p.soleIgnored,
+                        box ? static_cast<uint32_t>(boxShapes_.size()) : 0u});
+    if (box) boxShapes_.push_back(shape);
     boxes_.push_back(shape.bounds);
     triggers_.push_back(p.trigger ? 1 : 0);
     layerBits_.push_back(1u << p.layer);
@@ -266,13 +278,19 @@ void PhysicsWorld::Consider(uint32_t i, uint32_t j) {
   const Entry& b = entries_[j];
   if (a.object == b.object) return;  // an object's own colliders never pair with each other
   // The exact test before the ignore look-up: it is the cheaper of the two filters.
-  if (!Overlaps(a.shape, b.shape)) return;
+  if (!Overlaps(ShapeOf(i), ShapeOf(j))) return;
   if (a.ignores && b.ignores && Ignored(a, b)) return;
   if (a.serial < b.serial) {
     candidates_.push_back({PairKey(a.serial, b.serial), i, j});
   } else {
     candidates_.push_back({PairKey(a.serial, b.serial), j, i});
   }
+}
+
+WorldShape PhysicsWorld::ShapeOf(uint32_t entry) const {
+  const Entry& e = entries_[entry];
+  if (e.box) return boxShapes_[e.boxShape];
+  return WorldShape::Sphere(boxes_[entry].center, boxes_[entry].extents.x);
 }
 
 // A sole partner is exact or, after that partner was destroyed, names a serial no live

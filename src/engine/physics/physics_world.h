@@ -95,15 +95,17 @@ class PhysicsWorld {
     uint32_t soleIgnored;
     ColliderShape shape;
   };
-  // A collider as the pass sees it this step.
+  // A collider as the pass sees it this step. Its world shape is kept apart: a sphere's is
+  // exactly its bounds (centre, radius as every extent), a box's is in boxShapes_.
   struct Entry {
     Collider* collider;
     SceneObject* object;
     uint32_t serial;
     int32_t layer;
     bool ignores;
+    bool box;
     uint32_t soleIgnored;
-    WorldShape shape;
+    uint32_t boxShape;  // index into boxShapes_ when `box`
   };
   struct Candidate {
     uint64_t key;
@@ -127,10 +129,15 @@ class PhysicsWorld {
   bool Send(Pair& p, int side, TriggerEvent event);
   bool LayersCollide(int32_t a, int32_t b) const { return (layerMask_[a] >> b) & 1u; }
   bool Ignored(const Entry& a, const Entry& b) const;
+  WorldShape ShapeOf(uint32_t entry) const;
+  // Keeps triggerLayers_ in step with a proxy entering (+1) or leaving (-1) the world.
+  void CountTrigger(const Proxy& p, int delta);
 
   std::vector<Collider*> colliders_;
   std::vector<Proxy> proxies_;  // parallel to colliders_
   uint32_t layerMask_[32];
+  // Triggers in the world per layer: which solid layers any trigger can reach, without a walk.
+  uint32_t triggerLayers_[32] = {};
   std::unordered_set<uint64_t> ignoredPairs_;
   // Each collider's partners in ignoredPairs_, by serial, so that forgetting a collider costs
   // its own pairs rather than a sweep of all of them.
@@ -141,6 +148,7 @@ class PhysicsWorld {
   // Per-step storage, reused so that a pass does not allocate once the scene has settled.
   std::vector<Entry> entries_;
   std::vector<Bounds> boxes_;     // entries' bounds, for the grid
+  std::vector<WorldShape> boxShapes_;
   // Entries' trigger flags, layer bits and serials, packed for the pair walks.
   std::vector<uint8_t> triggers_;
   std::vector<uint32_t> layerBits_;
