@@ -1,6 +1,7 @@
 // The contact pass at full fleets: ten fleets of 1,252 solid child planes around their hosts
-// over a disc of radius 60, and ten 8x8 searchlight zones, through the grid and through the
-// all-pairs walk of the same world. Prints the ratio once both have run.
+// over a disc of radius 60, and ten 8x8 searchlight zones, through the hashed grid, the runs of
+// neighbouring colliders and the all-pairs walk of the same world. Prints the ratios once all
+// have run.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -47,11 +48,14 @@ void BuildFleets(Scene& scene) {
 
 // Mean milliseconds per pass of each mode, kept for the closing line.
 struct Summary {
-  double gridMs = 0, allPairsMs = 0;
+  double gridMs = 0, runsMs = 0, allPairsMs = 0;
   ~Summary() {
     if (gridMs > 0 && allPairsMs > 0)
       std::printf("contact pass: broad phase %.3f ms, all pairs %.3f ms, ratio %.1f\n", gridMs, allPairsMs,
                   allPairsMs / gridMs);
+    if (runsMs > 0 && allPairsMs > 0)
+      std::printf("contact pass: runs %.3f ms, all pairs %.3f ms, ratio %.1f\n", runsMs, allPairsMs,
+                  allPairsMs / runsMs);
   }
 } g_summary;
 
@@ -74,12 +78,14 @@ void ContactPass(benchmark::State& state, BroadPhase mode, double& meanMs) {
 }
 
 void BM_ContactPassGrid(benchmark::State& state) { ContactPass(state, BroadPhase::Grid, g_summary.gridMs); }
+void BM_ContactPassRuns(benchmark::State& state) { ContactPass(state, BroadPhase::Runs, g_summary.runsMs); }
 void BM_ContactPassAllPairs(benchmark::State& state) {
   ContactPass(state, BroadPhase::AllPairs, g_summary.allPairsMs);
 }
 
 // Fixed iteration counts: one scene build per mode and a couple of seconds in all.
 BENCHMARK(BM_ContactPassGrid)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContactPassRuns)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContactPassAllPairs)->Iterations(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace

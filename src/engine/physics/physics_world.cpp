@@ -185,10 +185,18 @@ void PhysicsWorld::Step() {
   inPass_ = true;
   Gather();
   candidates_.clear();
-  if (broadPhase_ == BroadPhase::Grid) {
-    FindWithGrid();
-  } else {
-    FindAllPairs();
+  switch (broadPhase_) {
+    case BroadPhase::Auto:
+      // A trigger costs a look at every run, against the grid's rebuild of every entry.
+      if (uint64_t(triggerCount_) * runs_.size() <= entries_.size()) {
+        FindWithRuns();
+      } else {
+        FindWithGrid();
+      }
+      break;
+    case BroadPhase::Grid: FindWithGrid(); break;
+    case BroadPhase::Runs: FindWithRuns(); break;
+    case BroadPhase::AllPairs: FindAllPairs(); break;
   }
   std::sort(candidates_.begin(), candidates_.end(),
             [](const Candidate& x, const Candidate& y) { return x.key < y.key; });
@@ -203,6 +211,8 @@ void PhysicsWorld::Gather() {
   triggers_.clear();
   layerBits_.clear();
   serials_.clear();
+  runs_.clear();
+  triggerCount_ = 0;
   presentLayers_ = 0;
   // A solid collider matters only to a trigger on a layer it collides with; the rest (most of
   // a fleet, typically) never get their pose computed.
@@ -237,7 +247,9 @@ void PhysicsWorld::Gather() {
     if (box) boxShapes_.push_back(shape);
     boxes_.push_back(shape.bounds);
     triggers_.push_back(p.trigger ? 1 : 0);
+    triggerCount_ += p.trigger ? 1 : 0;
     layerBits_.push_back(1u << p.layer);
+    AddToRun(shape.bounds, 1u << p.layer);
     serials_.push_back(p.serial);
     presentLayers_ |= 1u << p.layer;
   }
@@ -259,6 +271,47 @@ void PhysicsWorld::FindWithGrid() {
       if (triggers_[j] && serials_[j] <= serial) return;
       if (box.Intersects(boxes_[j])) Consider(i, j);
     });
+  }
+}
+
+void PhysicsWorld::AddToRun(const Bounds& box, uint32_t layerBit) {
+  const Vector3 lo = box.min(), hi = box.max();
+  if (entries_.size() % kRunLength == 1) {  // the entry just added opens a run
+    runs_.push_back({lo, hi, layerBit});
+    return;
+  }
+  Run& r = runs_.back();
+  for (int k = 0; k < 3; ++k) {
+    r.min[k] = lo[k] < r.min[k] ? lo[k] : r.min[k];
+    r.max[k] = hi[k] > r.max[k] ? hi[k] : r.max[k];
+  }
+  r.layers |= layerBit;
+}
+
+void PhysicsWorld::FindWithRuns() {
+  const uint32_t n = static_cast<uint32_t>(entries_.size());
+  const uint32_t runCount = static_cast<uint32_t>(runs_.size());
+  for (uint32_t i = 0; i < n; ++i) {
+    if (!triggers_[i]) continue;
+    const uint32_t reach = layerMask_[entries_[i].layer];
+    if (!(reach & presentLayers_)) continue;
+    const uint32_t serial = serials_[i];
+    const Bounds& box = boxes_[i];
+    const Vector3 lo = box.min(), hi = box.max();
+    for (uint32_t r = 0; r < runCount; ++r) {
+      const Run& run = runs_[r];
+      if (!(run.layers & reach)) continue;
+      if (lo.x > run.max.x || hi.x < run.min.x || lo.y > run.max.y || hi.y < run.min.y || lo.z > run.max.z ||
+          hi.z < run.min.z)
+        continue;
+      const uint32_t end = std::min(n, (r + 1) * kRunLength);
+      for (uint32_t j = r * kRunLength; j < end; ++j) {
+        if (!(layerBits_[j] & reach)) continue;
+        // Two triggers find each other twice; the one with the lower serial keeps the pair.
+        if (triggers_[j] && serials_[j] <= serial) continue;
+        if (box.Intersects(boxes_[j])) Consider(i, j);
+      }
+    }
   }
 }
 

@@ -30,9 +30,13 @@ struct RaycastHit {
   float distance = 0;
 };
 
-// How the contact pass finds candidate pairs. AllPairs tests every pair of colliders; it
-// exists to measure the grid against and to check that both find the same contacts.
-enum class BroadPhase { Grid, AllPairs };
+// How the contact pass finds candidate pairs. Grid hashes every collider into cells that the
+// triggers look up; Runs tests each trigger against the bounds of runs of colliders next to
+// each other in the world's list (made one after another, so mostly near each other), which
+// needs no index and wins when few triggers face many colliders; Auto picks between the two
+// every step by those counts. AllPairs tests every pair; it exists to measure the others
+// against and to check that all find the same contacts.
+enum class BroadPhase { Auto, Grid, Runs, AllPairs };
 
 class PhysicsWorld {
  public:
@@ -122,7 +126,10 @@ class PhysicsWorld {
 
   void Gather();
   void FindWithGrid();
+  void FindWithRuns();
   void FindAllPairs();
+  // Widens the newest run by the entry just gathered, opening a run every kRunLength entries.
+  void AddToRun(const Bounds& box, uint32_t layerBit);
   void Consider(uint32_t i, uint32_t j);
   void Deliver();
   // Sends one side of a pair its callback when both colliders are still in the world.
@@ -142,7 +149,7 @@ class PhysicsWorld {
   // Each collider's partners in ignoredPairs_, by serial, so that forgetting a collider costs
   // its own pairs rather than a sweep of all of them.
   std::unordered_map<uint32_t, std::vector<uint32_t>> ignorePartners_;
-  BroadPhase broadPhase_ = BroadPhase::Grid;
+  BroadPhase broadPhase_ = BroadPhase::Auto;
   bool inPass_ = false;
 
   // Per-step storage, reused so that a pass does not allocate once the scene has settled.
@@ -155,6 +162,13 @@ class PhysicsWorld {
   std::vector<uint32_t> serials_;
   uint32_t presentLayers_ = 0;
   std::vector<uint32_t> found_;
+  static constexpr uint32_t kRunLength = 64;
+  struct Run {
+    Vector3 min, max;
+    uint32_t layers;  // the layer bits of its entries
+  };
+  std::vector<Run> runs_;
+  uint32_t triggerCount_ = 0;  // triggers gathered this step
   std::vector<Candidate> candidates_;
   HashGrid grid_;
   std::vector<Pair> contacts_;  // overlapping after the last pass, by key

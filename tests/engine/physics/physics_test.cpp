@@ -274,7 +274,9 @@ Lines RunBusyScene(Engine& engine, BroadPhase mode, Lines& log) {
   }
   engine.physics().IgnoreLayerCollision(1, 2);
   const long start = std::lround(engine.clock().fixedTime() / engine.clock().fixedDeltaTime());
-  for (int i = 0; i < 40; ++i) engine.Step();
+  // Exactly 40 contact passes, whatever fraction of a step earlier runs left in the clock.
+  const double end = engine.clock().fixedTime() + 39.5 * engine.clock().fixedDeltaTime();
+  while (engine.clock().fixedTime() < end) engine.Step();
   // Steps counted from the scene's start, so runs at different times compare.
   Lines out;
   for (const std::string& line : log) {
@@ -294,9 +296,13 @@ TEST_F(PhysicsWorldTest, SameSceneGivesTheSameLogWithEitherBroadPhase) {
   Lines first = RunBusyScene(engine, BroadPhase::Grid, log);
   Lines again = RunBusyScene(engine, BroadPhase::Grid, log);
   Lines allPairs = RunBusyScene(engine, BroadPhase::AllPairs, log);
+  Lines runs = RunBusyScene(engine, BroadPhase::Runs, log);
+  Lines chosen = RunBusyScene(engine, BroadPhase::Auto, log);
   ASSERT_GT(first.size(), 100u);
   EXPECT_EQ(first, again);
   EXPECT_EQ(first, allPairs);
+  EXPECT_EQ(first, runs);
+  EXPECT_EQ(first, chosen);
   for (const char* event : {" enter ", " stay ", " exit "})
     EXPECT_TRUE(std::any_of(first.begin(), first.end(),
                             [&](const std::string& l) { return l.find(event) != std::string::npos; }))
