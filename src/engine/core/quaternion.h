@@ -31,11 +31,15 @@ struct Quaternion {
   static Quaternion Lerp(Quaternion a, Quaternion b, float t);
   static Quaternion Slerp(Quaternion a, Quaternion b, float t);
   static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
-  // Inline: every pose write of every plane passes through here.
+  // Inline: every pose write of every plane passes through here. The four divisions go as one
+  // vector division (GCC/Clang vector extension): each lane is the same IEEE quotient as a
+  // scalar division, at a quarter of the divider's time.
   static Quaternion Normalize(Quaternion q) {
     float m = std::sqrt(Dot(q, q));
     if (m < 1e-12f) return identity();
-    return {q.x / m, q.y / m, q.z / m, q.w / m};
+    typedef float Lanes __attribute__((vector_size(16)));
+    const Lanes v = Lanes{q.x, q.y, q.z, q.w} / m;
+    return {v[0], v[1], v[2], v[3]};
   }
 
   // Euler angles in degrees, each in [0, 360).

@@ -6,16 +6,18 @@
 
 namespace engine {
 
-Slab::Slab(size_t blockSize, size_t blocksPerChunk)
+Slab::Slab(size_t blockSize, size_t blocksPerChunk, size_t lineOffset)
     : blockSize_((std::max(blockSize, sizeof(FreeBlock)) + 15) & ~size_t{15}),
-      blocksPerChunk_(blocksPerChunk > 0 ? blocksPerChunk : 1) {}
+      blocksPerChunk_(blocksPerChunk > 0 ? blocksPerChunk : 1),
+      lineOffset_(lineOffset & 48) {}
 
 void Slab::AddChunk() {
   // 64-byte aligned, for cache lines.
-  const size_t bytes = blockSize_ * blocksPerChunk_;
-  bump_ = static_cast<char*>(::operator new(bytes, std::align_val_t{64}));
-  chunks_.push_back(bump_);
-  bumpEnd_ = bump_ + bytes;
+  const size_t bytes = lineOffset_ + blockSize_ * blocksPerChunk_;
+  char* chunk = static_cast<char*>(::operator new(bytes, std::align_val_t{64}));
+  chunks_.push_back(chunk);
+  bump_ = chunk + lineOffset_;
+  bumpEnd_ = chunk + bytes;
 }
 
 void* Slab::Allocate() {

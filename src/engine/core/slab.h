@@ -13,8 +13,10 @@ namespace engine {
 
 class Slab {
  public:
-  // Blocks of `blockSize` bytes (rounded up to 16), `blocksPerChunk` to a chunk.
-  Slab(size_t blockSize, size_t blocksPerChunk);
+  // Blocks of `blockSize` bytes (rounded up to 16), `blocksPerChunk` to a chunk. Blocks start
+  // `lineOffset` bytes (a multiple of 16 below 64) past a 64-byte cache line, so a class can
+  // put the fields its hot loops touch on one line.
+  Slab(size_t blockSize, size_t blocksPerChunk, size_t lineOffset = 0);
   ~Slab() = default;
   Slab(const Slab&) = delete;
   Slab& operator=(const Slab&) = delete;
@@ -31,6 +33,7 @@ class Slab {
 
   const size_t blockSize_;
   const size_t blocksPerChunk_;
+  const size_t lineOffset_;
   std::mutex mutex_;
   std::vector<char*> chunks_;  // never freed: make the slab once and keep it for the process
   FreeBlock* free_ = nullptr;

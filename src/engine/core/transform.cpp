@@ -1,8 +1,11 @@
 // Transform maths down the parent chain, and the hierarchy operations.
 #include "engine/core/transform.h"
 
+#include <cstddef>
+
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/slab.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -11,6 +14,41 @@ namespace {
 float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 Vector3 SafeDiv(Vector3 a, Vector3 b) { return {SafeDiv(a.x, b.x), SafeDiv(a.y, b.y), SafeDiv(a.z, b.z)}; }
 }  // namespace
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+size_t Transform::HotOffset() { return offsetof(Transform, localPosition_); }
+size_t Transform::HotBytes() { return offsetof(Transform, subtreeStale_) + sizeof(bool) - HotOffset(); }
+#pragma GCC diagnostic pop
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUseSlab = false;  // the general heap's checks catch a transform used after free
+#else
+constexpr bool kUseSlab = true;
+#endif
+
+Slab& TransformSlab() {
+  // Made once and never destroyed: transforms of objects freed during exit still come back.
+  // Whole cache lines per block, so that every block lines its hot fields up the same way.
+  static Slab* slab =
+      new Slab((sizeof(Transform) + 63) & ~size_t{63}, 1024, (64 - Transform::HotOffset() % 64) % 64);
+  return *slab;
+}
+}  // namespace
+
+void* Transform::operator new(size_t size) {
+  if (kUseSlab && size == sizeof(Transform)) return TransformSlab().Allocate();
+  return Object::operator new(size);
+}
+
+void Transform::operator delete(void* p, size_t size) {
+  if (kUseSlab && size == sizeof(Transform)) {
+    TransformSlab().Free(p);
+  } else {
+    Object::operator delete(p, size);
+  }
+}
 
 void Transform::LearnParent() const {
   SceneObject* p = gameObject().parent();

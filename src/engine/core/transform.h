@@ -23,6 +23,12 @@ class Transform : public Component {
   Transform(const Transform& o)
       : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_) {}
 
+  // Transforms have a slab of their own, laid out so that the local values and hierarchy fields
+  // (hot_ below) sit on one cache line: the loops over thousands of planes then read one line
+  // per transform. Derived transforms of another size go to Object's slabs.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
+
   // Local space.
   Vector3 localPosition() const { return localPosition_; }
   void localPosition(Vector3 p) {
@@ -80,6 +86,10 @@ class Transform : public Component {
     __builtin_prefetch(&localPosition_);
     __builtin_prefetch(&subtreeStale_);
   }
+  // Where the hot fields begin in the object, and how many bytes they span (for the slab's
+  // layout; at most one cache line).
+  static size_t HotOffset();
+  static size_t HotBytes();
   // Counts the local changes of this transform, so a reader can tell that it has moved (a
   // change of an ancestor is not counted here).
   uint32_t localVersion() const { return localVersion_; }
@@ -141,6 +151,8 @@ class Transform : public Component {
   void PositionUnderParent(Vector3 p);
   void RotationUnderParent(Quaternion q);
 
+  // Moves the hot fields to a 16-byte boundary, so the slab can line them up with a cache line.
+  [[maybe_unused]] uint64_t hot_ = 0;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();

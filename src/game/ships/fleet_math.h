@@ -4,7 +4,11 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/core/mathf.h"
 #include "engine/core/quaternion.h"
@@ -36,6 +40,40 @@ inline engine::Quaternion LookRotation(engine::Vector3 dir) {
   engine::Quaternion q{yw * px, yy * pw, -yy * px, yw * pw};
   const float inv = 1.0f / std::sqrt((yy * yy + yw * yw) * (px * px + pw * pw));
   return {q.x * inv, q.y * inv, q.z * inv, q.w * inv};
+}
+
+// Four floats in one register (GCC/Clang vector extension): lane-wise arithmetic is exactly the
+// scalar arithmetic, lane by lane, so four planes can go through one chain of square roots and
+// divisions with bit-identical results.
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int32_t LaneMask __attribute__((vector_size(16)));
+
+inline Lanes SqrtLanes(Lanes v) {
+#if defined(__SSE__)
+  return reinterpret_cast<Lanes>(_mm_sqrt_ps(reinterpret_cast<__m128>(v)));
+#else
+  return Lanes{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+}
+
+// LookRotation of four directions (given by axis), each lane exactly as the scalar form; a zero
+// or vertical direction takes the scalar form itself.
+inline void LookRotation4(Lanes x, Lanes y, Lanes z, engine::Quaternion out[4]) {
+  const Lanes flat2 = x * x + z * z;
+  const Lanes len2 = flat2 + y * y;
+  const Lanes flat = SqrtLanes(flat2);
+  const Lanes len = SqrtLanes(len2);
+  const Lanes invFlat = 1.0f / flat;
+  const Lanes hx = x * invFlat, hz = z * invFlat;
+  const LaneMask back = (1.0f + hz) < 1e-6f;
+  const Lanes yy = back ? Lanes{1.0f, 1.0f, 1.0f, 1.0f} : hx;
+  const Lanes yw = back ? Lanes{0.0f, 0.0f, 0.0f, 0.0f} : 1.0f + hz;
+  const Lanes px = -y / len, pw = 1.0f + flat / len;
+  const Lanes inv = 1.0f / SqrtLanes((yy * yy + yw * yw) * (px * px + pw * pw));
+  const Lanes qx = yw * px * inv, qy = yy * pw * inv, qz = -yy * px * inv, qw = yw * pw * inv;
+  const LaneMask special = (len2 == 0.0f) | (flat2 < 1e-10f * len2);
+  for (int k = 0; k < 4; ++k)
+    out[k] = special[k] ? LookRotation({x[k], y[k], z[k]}) : engine::Quaternion{qx[k], qy[k], qz[k], qw[k]};
 }
 
 // cos(maxDegrees / 2), the dot product at which two unit rotations lie maxDegrees apart.

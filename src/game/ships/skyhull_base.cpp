@@ -161,6 +161,34 @@ void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
   const float cosHalfTurn = FleetMath::CosHalfAngle(kChildTurnDegrees);
   const size_t n = std::min(skyhullChildrenList.size(), trianglePointList.size());
 
+  // Planes at the scene root (all of them, as the pool makes them there) go four at a time
+  // through the rotation maths, whose square roots and divisions would otherwise leave each
+  // plane waiting on the last; the results are the scalar ones, bit for bit.
+  struct Pending {
+    engine::Transform* transform;
+    Vector3 aim;
+    Quaternion current;
+  };
+  Pending pending[4];
+  FleetMath::Lanes dx, dy, dz;
+  int count = 0;
+  auto flush = [&] {
+    for (int k = count; k < 4; ++k) {  // idle lanes face ahead
+      dx[k] = 0.0f;
+      dy[k] = 0.0f;
+      dz[k] = 1.0f;
+    }
+    Quaternion look[4];
+    FleetMath::LookRotation4(dx, dy, dz, look);
+    for (int k = 0; k < count; ++k) {
+      engine::Transform& ct = *pending[k].transform;
+      ct.localPosition(pending[k].aim);
+      ct.localRotation(FleetMath::TurnTowards(pending[k].current, look[k], kChildTurnDegrees, cosHalfTurn));
+    }
+    if (count > 0) childQua = look[count - 1];
+    count = 0;
+  };
+
   for (size_t i = 0; i < n; ++i) {
     // The planes' transforms lie apart in memory: ask for the ones a few steps ahead early.
     if (i + 16 < n && childTransforms_[i + 16]) childTransforms_[i + 16]->Prefetch();
@@ -174,19 +202,26 @@ void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
       orginChild = still;
     }
     const Vector3 target = orginChild + toWorld.MultiplyPoint3x4(trianglePointList[i]);
-    // Planes live at the scene root (the pool makes them there), where local is world; the
-    // world accessors would look the parent up four times per plane.
-    const bool atRoot = childAtRoot_[i] != 0;
-    const Vector3 from = atRoot ? ct.localPosition() : ct.position();
+    if (childAtRoot_[i] != 0) {
+      // At the root local is world; the world accessors would look the parent up four times.
+      const Vector3 from = ct.localPosition();
+      childAim = Vector3::Lerp(from, target, follow);
+      const Vector3 dir = childAim - from;
+      dx[count] = dir.x;
+      dy[count] = dir.y;
+      dz[count] = dir.z;
+      pending[count++] = {&ct, childAim, ct.localRotation()};
+      if (count == 4) flush();
+      continue;
+    }
+    // A plane under a parent reads its parent's pose: everything before it is written first.
+    flush();
+    const Vector3 from = ct.position();
     childAim = Vector3::Lerp(from, target, follow);
     childQua = FleetMath::LookRotation(childAim - from);
-    if (atRoot) {
-      ct.localPosition(childAim);
-      ct.localRotation(FleetMath::TurnTowards(ct.localRotation(), childQua, kChildTurnDegrees, cosHalfTurn));
-    } else {
-      ct.SetPositionAndRotation(childAim, FleetMath::TurnTowards(ct.rotation(), childQua, kChildTurnDegrees, cosHalfTurn));
-    }
+    ct.SetPositionAndRotation(childAim, FleetMath::TurnTowards(ct.rotation(), childQua, kChildTurnDegrees, cosHalfTurn));
   }
+  flush();
 }
 
 void SkyhullBase::RefreshChildTransforms() {

@@ -1,5 +1,10 @@
-// Slab: blocks side by side, reuse of freed blocks, chunk growth and concurrent use.
+// Slab: blocks side by side, reuse of freed blocks, chunk growth and concurrent use; and the
+// transform layout the slab lines up.
 #include "engine/core/slab.h"
+
+#include <memory>
+
+#include "engine/core/transform.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +78,25 @@ TEST(Slab, ThreadsNeverGetTheSameBlock) {
   }
   EXPECT_EQ(all.size(), total);
   for (void* b : all) slab.Free(b);
+}
+
+}  // namespace
+
+namespace {
+
+// The loops over thousands of planes count on a transform's local values and hierarchy fields
+// sharing one cache line.
+TEST(TransformLayout, HotFieldsStartOnACacheLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "sanitizer builds use the general heap";
+#else
+  std::vector<std::unique_ptr<engine::Transform>> made;
+  for (int i = 0; i < 100; ++i) made.push_back(std::make_unique<engine::Transform>());
+  for (const auto& t : made)
+    EXPECT_EQ((reinterpret_cast<uintptr_t>(t.get()) + engine::Transform::HotOffset()) % 64, 0u);
+  // Position, rotation, scale, version, parent and flags.
+  EXPECT_LE(engine::Transform::HotBytes(), 64u);
+#endif
 }
 
 }  // namespace
