@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/engine.h"
 #include "engine/core/mathf.h"
@@ -145,92 +146,131 @@ void SkyhullBase::FixedUpdate() {
   if (n != 0 && n % 10 == 0) GrowShooterCollider();
 }
 
+// The formation's frame for a step: the host's pose does not change while its children move.
+struct SkyhullBase::FormationFrame {
+  engine::Matrix4x4 toWorld;
+  Vector3 up, forward, sway, still;
+  float follow, cosHalfTurn;
+};
+
+SkyhullBase::FormationFrame SkyhullBase::FrameForFormation(float time, float dt) const {
+  const engine::Transform& tf = transform();
+  FormationFrame f;
+  f.toWorld = tf.localToWorldMatrix();
+  f.up = Vector3::up();
+  f.forward = tf.forward();
+  f.sway = tf.right() * (std::cos(time) * densityFatorX);
+  f.still = orgin + f.up * (std::sin(time) * densityFatorY) + f.sway;
+  f.follow = dt * childSpeed;
+  f.cosHalfTurn = FleetMath::CosHalfAngle(kChildTurnDegrees);
+  return f;
+}
+
+Vector3 SkyhullBase::FormationOrigin(const FormationFrame& f, bool inPlay, float time, size_t i) const {
+  if (!inPlay) return f.still;
+  const float s = std::sin(time + static_cast<float>(i) * 0.1f);
+  return orgin + f.up * (s * densityFatorY) + f.sway - f.forward * (s * densityFatorZ);
+}
+
 void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
   if (skyhullChildrenList.empty()) return;
   if (childTransforms_.size() != skyhullChildrenList.size() || childAtRoot_.size() != childTransforms_.size())
     RefreshChildTransforms();
-  const engine::Transform& tf = transform();
-  // One frame for the whole fleet: the host's pose does not change while its children move.
-  const engine::Matrix4x4 toWorld = tf.localToWorldMatrix();
-  const Vector3 up = Vector3::up();
-  const Vector3 right = tf.right();
-  const Vector3 forward = tf.forward();
-  const Vector3 sway = right * (std::cos(time) * densityFatorX);
-  const Vector3 still = orgin + up * (std::sin(time) * densityFatorY) + sway;
-  const float follow = dt * childSpeed;
-  const float cosHalfTurn = FleetMath::CosHalfAngle(kChildTurnDegrees);
+  if (childrenOffRoot_ != 0) {
+    UpdateFormationInTurn(inPlay, time, dt);
+    return;
+  }
+  const FormationFrame f = FrameForFormation(time, dt);
   const size_t n = std::min(skyhullChildrenList.size(), trianglePointList.size());
 
-  // Planes at the scene root (all of them, as the pool makes them there) go four at a time
-  // through the rotation maths, whose square roots and divisions would otherwise leave each
-  // plane waiting on the last; the results are the scalar ones, bit for bit.
-  struct Pending {
-    engine::Transform* transform;
-    Vector3 aim;
-    Quaternion current;
-  };
-  Pending pending[4];
-  FleetMath::Lanes dx, dy, dz;
-  int count = 0;
-  auto flush = [&] {
-    for (int k = count; k < 4; ++k) {  // idle lanes face ahead
-      dx[k] = 0.0f;
-      dy[k] = 0.0f;
-      dz[k] = 1.0f;
-    }
-    Quaternion look[4];
-    FleetMath::LookRotation4(dx, dy, dz, look);
-    for (int k = 0; k < count; ++k) {
-      engine::Transform& ct = *pending[k].transform;
-      ct.localPosition(pending[k].aim);
-      ct.localRotation(FleetMath::TurnTowards(pending[k].current, look[k], kChildTurnDegrees, cosHalfTurn));
-    }
-    if (count > 0) childQua = look[count - 1];
-    count = 0;
-  };
-
+  // Every plane is at the scene root (the pool makes them there), where local is world, and
+  // each one's step reads only itself: first every aim, then the rotations four planes at a
+  // time, whose square roots and divisions would otherwise leave each plane waiting on the
+  // last. The results are those of one plane after the other, bit for bit.
+  FormationScratch& w = formation_;
+  w.transform.clear();
+  w.aim.clear();
+  w.current.clear();
+  w.x.clear();
+  w.y.clear();
+  w.z.clear();
+  const engine::ObjectRegistry* registry = engine::ObjectRegistry::live();
   for (size_t i = 0; i < n; ++i) {
-    // The planes' transforms lie apart in memory: ask for the ones a few steps ahead early.
-    if (i + 16 < n && childTransforms_[i + 16]) childTransforms_[i + 16]->Prefetch();
+    // The planes' transforms and id slots lie apart in memory: ask for those a few steps
+    // ahead early.
+    if (i + 16 < n) {
+      if (childTransforms_[i + 16]) childTransforms_[i + 16]->Prefetch();
+      if (registry != nullptr) registry->Prefetch(skyhullChildrenList[i + 16].id());
+    }
     // A live child's transform lives as long as it does: the Ref says whether it still does.
     if (!skyhullChildrenList[i]) continue;
     engine::Transform& ct = *childTransforms_[i];
-    if (inPlay) {
-      const float s = std::sin(time + static_cast<float>(i) * 0.1f);
-      orginChild = orgin + up * (s * densityFatorY) + sway - forward * (s * densityFatorZ);
-    } else {
-      orginChild = still;
-    }
-    const Vector3 target = orginChild + toWorld.MultiplyPoint3x4(trianglePointList[i]);
-    if (childAtRoot_[i] != 0) {
-      // At the root local is world; the world accessors would look the parent up four times.
-      const Vector3 from = ct.localPosition();
-      childAim = Vector3::Lerp(from, target, follow);
-      const Vector3 dir = childAim - from;
-      dx[count] = dir.x;
-      dy[count] = dir.y;
-      dz[count] = dir.z;
-      pending[count++] = {&ct, childAim, ct.localRotation()};
-      if (count == 4) flush();
-      continue;
-    }
-    // A plane under a parent reads its parent's pose: everything before it is written first.
-    flush();
-    const Vector3 from = ct.position();
-    childAim = Vector3::Lerp(from, target, follow);
-    childQua = FleetMath::LookRotation(childAim - from);
-    ct.SetPositionAndRotation(childAim, FleetMath::TurnTowards(ct.rotation(), childQua, kChildTurnDegrees, cosHalfTurn));
+    orginChild = FormationOrigin(f, inPlay, time, i);
+    const Vector3 target = orginChild + f.toWorld.MultiplyPoint3x4(trianglePointList[i]);
+    const Vector3 from = ct.localPosition();
+    childAim = Vector3::Lerp(from, target, f.follow);
+    const Vector3 dir = childAim - from;
+    w.transform.push_back(&ct);
+    w.aim.push_back(childAim);
+    w.current.push_back(ct.localRotation());
+    w.x.push_back(dir.x);
+    w.y.push_back(dir.y);
+    w.z.push_back(dir.z);
   }
-  flush();
+  const size_t live = w.transform.size();
+  // Idle lanes of the last group face ahead.
+  while (w.x.size() % 4 != 0) {
+    w.x.push_back(0.0f);
+    w.y.push_back(0.0f);
+    w.z.push_back(1.0f);
+  }
+  Quaternion look[4];
+  for (size_t k = 0; k < live; k += 4) {
+    FleetMath::Lanes x, y, z;
+    std::memcpy(&x, &w.x[k], sizeof x);
+    std::memcpy(&y, &w.y[k], sizeof y);
+    std::memcpy(&z, &w.z[k], sizeof z);
+    FleetMath::LookRotation4(x, y, z, look);
+    for (size_t j = k; j < std::min(live, k + 4); ++j) {
+      engine::Transform& ct = *w.transform[j];
+      ct.localPosition(w.aim[j]);
+      ct.localRotation(FleetMath::TurnTowards(w.current[j], look[j - k], kChildTurnDegrees, f.cosHalfTurn));
+      childQua = look[j - k];
+    }
+  }
+}
+
+void SkyhullBase::UpdateFormationInTurn(bool inPlay, float time, float dt) {
+  const FormationFrame f = FrameForFormation(time, dt);
+  const size_t n = std::min(skyhullChildrenList.size(), trianglePointList.size());
+  for (size_t i = 0; i < n; ++i) {
+    if (!skyhullChildrenList[i]) continue;
+    engine::Transform& ct = *childTransforms_[i];
+    orginChild = FormationOrigin(f, inPlay, time, i);
+    const Vector3 target = orginChild + f.toWorld.MultiplyPoint3x4(trianglePointList[i]);
+    const bool atRoot = childAtRoot_[i] != 0;
+    const Vector3 from = atRoot ? ct.localPosition() : ct.position();
+    childAim = Vector3::Lerp(from, target, f.follow);
+    childQua = FleetMath::LookRotation(childAim - from);
+    if (atRoot) {
+      ct.localPosition(childAim);
+      ct.localRotation(FleetMath::TurnTowards(ct.localRotation(), childQua, kChildTurnDegrees, f.cosHalfTurn));
+    } else {
+      ct.SetPositionAndRotation(childAim, FleetMath::TurnTowards(ct.rotation(), childQua, kChildTurnDegrees, f.cosHalfTurn));
+    }
+  }
 }
 
 void SkyhullBase::RefreshChildTransforms() {
   childTransforms_.clear();
   childAtRoot_.clear();
+  childrenOffRoot_ = 0;
   for (const engine::Ref<SkyhullChild>& ref : skyhullChildrenList) {
     SkyhullChild* child = ref.Get();
     childTransforms_.push_back(child ? &child->transform() : nullptr);
-    childAtRoot_.push_back(child && !child->transform().parent() ? 1 : 0);
+    const bool atRoot = child && !child->transform().parent();
+    childAtRoot_.push_back(atRoot ? 1 : 0);
+    childrenOffRoot_ += atRoot ? 0 : 1;
   }
 }
 
@@ -317,6 +357,7 @@ void SkyhullBase::AddSkyhullChild() {
   skyhullChildrenList.emplace_back(child);
   childTransforms_.push_back(&child->transform());
   childAtRoot_.push_back(child->transform().parent() ? 0 : 1);
+  childrenOffRoot_ += childAtRoot_.back() ? 0 : 1;
   engine::Transform& tf = transform();
   child->transform().SetPositionAndRotation(orginChild + tf.TransformPoint(trianglePointList[count]), tf.rotation());
   child->Init(this, material, MaterialIndex(), SkinIndex());
@@ -342,6 +383,7 @@ void SkyhullBase::RemoveSkyhullChild(SkyhullChild* child) {
     skyhullChildrenList.erase(skyhullChildrenList.begin() + static_cast<std::ptrdiff_t>(i));
     if (childTransforms_.size() == skyhullChildrenList.size() + 1) {
       childTransforms_.erase(childTransforms_.begin() + static_cast<std::ptrdiff_t>(i));
+      childrenOffRoot_ -= childAtRoot_[i] ? 0 : 1;
       childAtRoot_.erase(childAtRoot_.begin() + static_cast<std::ptrdiff_t>(i));
     }
     break;

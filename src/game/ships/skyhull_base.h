@@ -169,4 +169,19 @@ class SkyhullBase : public engine::Component, public ICanBeShooted, public IShoo
   // without going through each plane's component and object.
   std::vector<engine::Transform*> childTransforms_;
   std::vector<uint8_t> childAtRoot_;  // 1 where the plane had no parent when it joined
+  size_t childrenOffRoot_ = 0;         // zeros in childAtRoot_
+  // The formation step's per-plane working values, kept between steps to reuse the storage.
+  struct FormationScratch {
+    std::vector<engine::Transform*> transform;
+    std::vector<engine::Vector3> aim;
+    std::vector<engine::Quaternion> current;
+    std::vector<float> x, y, z;  // aim - position, by axis, for four-lane loads
+  };
+  FormationScratch formation_;
+  // The formation when some plane sits under a parent: one plane after the other.
+  void UpdateFormationInTurn(bool inPlay, float time, float dt);
+  struct FormationFrame;
+  FormationFrame FrameForFormation(float time, float dt) const;
+  // Where the formation centres plane i this step.
+  engine::Vector3 FormationOrigin(const FormationFrame& f, bool inPlay, float time, size_t i) const;
 };
