@@ -3,8 +3,15 @@
 
 #include <algorithm>
 #include <new>
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
 
 namespace engine {
+
+namespace {
+constexpr size_t kHugePage = size_t{2} << 20;
+}
 
 Slab::Slab(size_t blockSize, size_t blocksPerChunk, size_t lineOffset)
     : blockSize_((std::max(blockSize, sizeof(FreeBlock)) + 15) & ~size_t{15}),
@@ -12,9 +19,16 @@ Slab::Slab(size_t blockSize, size_t blocksPerChunk, size_t lineOffset)
       lineOffset_(lineOffset & 48) {}
 
 void Slab::AddChunk() {
-  // 64-byte aligned, for cache lines.
+  // 64-byte aligned, for cache lines. A chunk of a megabyte or more takes whole 2 MiB pages,
+  // aligned to them and offered to the kernel as huge pages, so that a walk over thousands of
+  // blocks does not miss the TLB every few blocks.
   const size_t bytes = lineOffset_ + blockSize_ * blocksPerChunk_;
-  char* chunk = static_cast<char*>(::operator new(bytes, std::align_val_t{64}));
+  const bool huge = bytes >= kHugePage / 2;
+  const size_t reserved = huge ? (bytes + kHugePage - 1) / kHugePage * kHugePage : bytes;
+  char* chunk = static_cast<char*>(::operator new(reserved, std::align_val_t{huge ? kHugePage : 64}));
+#if defined(MADV_HUGEPAGE)
+  if (huge) madvise(chunk, reserved, MADV_HUGEPAGE);
+#endif
   chunks_.push_back(chunk);
   bump_ = chunk + lineOffset_;
   bumpEnd_ = chunk + bytes;

@@ -13,7 +13,8 @@ namespace engine {
 
 class Slab {
  public:
-  // Blocks of `blockSize` bytes (rounded up to 16), `blocksPerChunk` to a chunk. Blocks start
+  // Blocks of `blockSize` bytes (rounded up to 16), `blocksPerChunk` to a chunk (a chunk of a
+  // megabyte or more goes on 2 MiB huge pages where the system offers them). Blocks start
   // `lineOffset` bytes (a multiple of 16 below 64) past a 64-byte cache line, so a class can
   // put the fields its hot loops touch on one line.
   Slab(size_t blockSize, size_t blocksPerChunk, size_t lineOffset = 0);

@@ -31,8 +31,9 @@ constexpr bool kUseSlab = true;
 Slab& TransformSlab() {
   // Made once and never destroyed: transforms of objects freed during exit still come back.
   // Whole cache lines per block, so that every block lines its hot fields up the same way.
-  static Slab* slab =
-      new Slab((sizeof(Transform) + 63) & ~size_t{63}, 1024, (64 - Transform::HotOffset() % 64) % 64);
+  // Chunks of just under 2 MiB: one huge page each.
+  constexpr size_t kBlock = (sizeof(Transform) + 63) & ~size_t{63};
+  static Slab* slab = new Slab(kBlock, ((size_t{2} << 20) - 64) / kBlock, (64 - Transform::HotOffset() % 64) % 64);
   return *slab;
 }
 }  // namespace

@@ -115,6 +115,9 @@ class Transform : public Component {
     if (!parentKnown_) LearnParent();
     return parent_;
   }
+  // At the scene root, as far as this transform has learnt so far, without learning (so safe
+  // to ask from a helper thread while nothing reparents): false also when not yet learnt.
+  bool knownAtRoot() const { return parentKnown_ && parent_ == nullptr; }
   // Moves this object under `parent` (null: to the scene root), as the last sibling. With
   // worldPositionStays the world pose is kept, otherwise the local values are.
   void SetParent(Transform* parent, bool worldPositionStays = true);

@@ -223,6 +223,7 @@ void PhysicsWorld::Gather() {
 
   // Colliders register in creation order, so a fleet's planes mostly follow each other and
   // share their host's frame.
+  const ParentFrame root(nullptr);
   ParentFrame frame(nullptr);
   const size_t n = proxies_.size();
   for (size_t k = 0; k < n; ++k) {
@@ -230,26 +231,35 @@ void PhysicsWorld::Gather() {
     if (k + 16 < n) proxies_[k + 16].transform->Prefetch();
     Proxy& p = proxies_[k];
     if (!p.trigger && !((reachable >> p.layer) & 1u)) continue;
-    const Transform& t = *p.transform;
-    const Transform* parent = t.parent();
-    if (parent != frame.parent) frame = ParentFrame(parent);
-    WorldShape shape = ShapeInFrame(p.shape, t, frame);
-    if (!shape.bounds.finite()) {
+    // A sphere's world shape is exactly its bounds; only boxes keep a shape of their own. A
+    // sphere at the root (the planes) needs no frame.
+    Bounds bounds;
+    bool box = false;
+    if (p.shape.kind == ColliderShape::Kind::Sphere && p.transform->knownAtRoot()) {
+      bounds = ShapeInFrame(p.shape, *p.transform, root).bounds;
+    } else {
+      const Transform& t = *p.transform;
+      const Transform* parent = t.parent();
+      if (parent != frame.parent) frame = ParentFrame(parent);
+      const WorldShape shape = ShapeInFrame(p.shape, t, frame);
+      bounds = shape.bounds;
+      box = shape.kind == WorldShape::Kind::Box;
+      if (box && bounds.finite()) boxShapes_.push_back(shape);
+    }
+    if (!bounds.finite()) {
       if (!p.warnedNotFinite)
         Log::Warning("the collider of \"" + p.object->name() + "\" has a non-finite pose or size; left out of contacts");
       p.warnedNotFinite = true;
       continue;
     }
     p.warnedNotFinite = false;
-    const bool box = shape.kind == WorldShape::Kind::Box;
     entries_.push_back({colliders_[k], p.object, p.serial, p.layer, p.ignores, box, p.soleIgnored,
-                        box ? static_cast<uint32_t>(boxShapes_.size()) : 0u});
-    if (box) boxShapes_.push_back(shape);
-    boxes_.push_back(shape.bounds);
+                        box ? static_cast<uint32_t>(boxShapes_.size() - 1) : 0u});
+    boxes_.push_back(bounds);
     triggers_.push_back(p.trigger ? 1 : 0);
     triggerCount_ += p.trigger ? 1 : 0;
     layerBits_.push_back(1u << p.layer);
-    AddToRun(shape.bounds, 1u << p.layer);
+    AddToRun(bounds, 1u << p.layer);
     serials_.push_back(p.serial);
     presentLayers_ |= 1u << p.layer;
   }

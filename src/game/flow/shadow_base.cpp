@@ -106,6 +106,7 @@ void ShadowUpdater::LateUpdate() {
     if (i + kAhead < n) {
       const Entry& next = entries_[i + kAhead];
       next.self->Prefetch();
+      __builtin_prefetch(&next.shadow->targetPos, 1);
       // The target may be gone: its address is only handed to the prefetcher, never used.
       // Its local pose, version and parent lie in its first 96 bytes.
       if (const auto* t = reinterpret_cast<const char*>(next.target.unsafePointer())) {
