@@ -45,6 +45,13 @@ class Transform : public Component {
     localScale_ = s;
     Changed();
   }
+  // Both local values in one change, the rotation stored exactly as given: for a rotation read
+  // from another transform (so already of unit length), where normalising again only costs.
+  void SetLocalPose(Vector3 p, Quaternion unitRotation) {
+    localPosition_ = p;
+    localRotation_ = unitRotation;
+    Changed();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void localEulerAngles(Vector3 deg) {
     localRotation_ = Quaternion::Euler(deg);

@@ -90,8 +90,13 @@ void ShadowUpdater::Move(Entry& e, engine::Transform& target) {
   engine::Vector3 p = target.position();
   engine::Vector3 at(p.x, e.height, p.z);
   e.shadow->targetPos = at;
-  e.self->position(at);
-  e.self->rotation(target.rotation());
+  if (target.knownAtRoot() && e.self->knownAtRoot()) {
+    // The plane's rotation is already unit length: copied as it is.
+    e.self->SetLocalPose(at, target.localRotation());
+  } else {
+    e.self->position(at);
+    e.self->rotation(target.rotation());
+  }
   e.targetVersion = target.localVersion();
   e.selfVersion = e.self->localVersion();
   e.written = true;
@@ -100,7 +105,9 @@ void ShadowUpdater::Move(Entry& e, engine::Transform& target) {
 void ShadowUpdater::LateUpdate() {
   const engine::ObjectRegistry* registry = engine::ObjectRegistry::live();
   const size_t n = entries_.size();
-  constexpr size_t kAhead = 8;
+  constexpr size_t kAhead = 16;
+  const size_t hotFirst = engine::Transform::HotOffset();
+  const size_t hotLast = hotFirst + engine::Transform::HotBytes() - 1;
   for (size_t i = 0; i < n; ++i) {
     // The transforms lie apart in memory: ask for those a few entries ahead early.
     if (i + kAhead < n) {
@@ -108,11 +115,11 @@ void ShadowUpdater::LateUpdate() {
       next.self->Prefetch();
       __builtin_prefetch(&next.shadow->targetPos, 1);
       // The target may be gone: its address is only handed to the prefetcher, never used.
-      // Its local pose, version and parent lie in its first 96 bytes.
+      // Its local pose, version and parent are the transform's hot fields (one cache line in
+      // the transform slab, two at most elsewhere).
       if (const auto* t = reinterpret_cast<const char*>(next.target.unsafePointer())) {
-        __builtin_prefetch(t);
-        __builtin_prefetch(t + 48);
-        __builtin_prefetch(t + 95);
+        __builtin_prefetch(t + hotFirst);
+        __builtin_prefetch(t + hotLast);
       }
       if (registry != nullptr) registry->Prefetch(next.target.id());
     }

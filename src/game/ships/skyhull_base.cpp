@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/core/mathf.h"
@@ -151,7 +152,25 @@ struct SkyhullBase::FormationFrame {
   engine::Matrix4x4 toWorld;
   Vector3 up, forward, sway, still;
   float follow, cosHalfTurn;
+  const float* waves;  // sin(time + i * 0.1) for every formation point i
 };
+
+namespace {
+
+// sin(time + i * 0.1) for every formation point: the same for every fleet in a step, so made
+// once per step rather than once per plane (the values are those of the per-plane call). Used
+// from the main thread only, like the rest of the match.
+const float* FormationWaves(float time) {
+  static std::vector<float> waves(SkyhullBase::kFormationPointCount);
+  static float wavesTime = std::numeric_limits<float>::quiet_NaN();
+  if (!(time == wavesTime)) {
+    for (size_t i = 0; i < waves.size(); ++i) waves[i] = std::sin(time + static_cast<float>(i) * 0.1f);
+    wavesTime = time;
+  }
+  return waves.data();
+}
+
+}  // namespace
 
 SkyhullBase::FormationFrame SkyhullBase::FrameForFormation(float time, float dt) const {
   const engine::Transform& tf = transform();
@@ -163,12 +182,13 @@ SkyhullBase::FormationFrame SkyhullBase::FrameForFormation(float time, float dt)
   f.still = orgin + f.up * (std::sin(time) * densityFatorY) + f.sway;
   f.follow = dt * childSpeed;
   f.cosHalfTurn = FleetMath::CosHalfAngle(kChildTurnDegrees);
+  f.waves = FormationWaves(time);
   return f;
 }
 
 Vector3 SkyhullBase::FormationOrigin(const FormationFrame& f, bool inPlay, float time, size_t i) const {
   if (!inPlay) return f.still;
-  const float s = std::sin(time + static_cast<float>(i) * 0.1f);
+  const float s = i < static_cast<size_t>(kFormationPointCount) ? f.waves[i] : std::sin(time + static_cast<float>(i) * 0.1f);
   return orgin + f.up * (s * densityFatorY) + f.sway - f.forward * (s * densityFatorZ);
 }
 
