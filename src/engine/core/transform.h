@@ -45,6 +45,12 @@ class Transform : public Component {
     localScale_ = s;
     Changed();
   }
+  // Both local values in one change (the rotation normalised, as localRotation does).
+  void SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
+    localPosition_ = p;
+    localRotation_ = q.normalized();
+    Changed();
+  }
   // Both local values in one change, the rotation stored exactly as given: for a rotation read
   // from another transform (so already of unit length), where normalising again only costs.
   void SetLocalPose(Vector3 p, Quaternion unitRotation) {

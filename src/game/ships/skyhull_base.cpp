@@ -208,13 +208,18 @@ void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
   // time, whose square roots and divisions would otherwise leave each plane waiting on the
   // last. The results are those of one plane after the other, bit for bit.
   FormationScratch& w = formation_;
-  w.transform.clear();
-  w.aim.clear();
-  w.current.clear();
-  w.x.clear();
-  w.y.clear();
-  w.z.clear();
+  // Room for every plane and the idle lanes of a last group of four.
+  const size_t room = (n + 3) / 4 * 4;
+  if (w.transform.size() < room) {
+    w.transform.resize(room);
+    w.aim.resize(room);
+    w.current.resize(room);
+    w.x.resize(room);
+    w.y.resize(room);
+    w.z.resize(room);
+  }
   const engine::ObjectRegistry* registry = engine::ObjectRegistry::live();
+  size_t live = 0, last = 0;
   for (size_t i = 0; i < n; ++i) {
     // The planes' transforms and id slots lie apart in memory: ask for those a few steps
     // ahead early.
@@ -225,24 +230,25 @@ void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
     // A live child's transform lives as long as it does: the Ref says whether it still does.
     if (!skyhullChildrenList[i]) continue;
     engine::Transform& ct = *childTransforms_[i];
-    orginChild = FormationOrigin(f, inPlay, time, i);
-    const Vector3 target = orginChild + f.toWorld.MultiplyPoint3x4(trianglePointList[i]);
+    const Vector3 target = FormationOrigin(f, inPlay, time, i) + f.toWorld.MultiplyPoint3x4(trianglePointList[i]);
     const Vector3 from = ct.localPosition();
-    childAim = Vector3::Lerp(from, target, f.follow);
-    const Vector3 dir = childAim - from;
-    w.transform.push_back(&ct);
-    w.aim.push_back(childAim);
-    w.current.push_back(ct.localRotation());
-    w.x.push_back(dir.x);
-    w.y.push_back(dir.y);
-    w.z.push_back(dir.z);
+    const Vector3 aim = Vector3::Lerp(from, target, f.follow);
+    const Vector3 dir = aim - from;
+    w.transform[live] = &ct;
+    w.aim[live] = aim;
+    w.current[live] = ct.localRotation();
+    w.x[live] = dir.x;
+    w.y[live] = dir.y;
+    w.z[live] = dir.z;
+    ++live;
+    last = i;
   }
-  const size_t live = w.transform.size();
+  if (live == 0) return;
   // Idle lanes of the last group face ahead.
-  while (w.x.size() % 4 != 0) {
-    w.x.push_back(0.0f);
-    w.y.push_back(0.0f);
-    w.z.push_back(1.0f);
+  for (size_t k = live; k % 4 != 0; ++k) {
+    w.x[k] = 0.0f;
+    w.y[k] = 0.0f;
+    w.z[k] = 1.0f;
   }
   Quaternion look[4];
   for (size_t k = 0; k < live; k += 4) {
@@ -251,13 +257,14 @@ void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
     std::memcpy(&y, &w.y[k], sizeof y);
     std::memcpy(&z, &w.z[k], sizeof z);
     FleetMath::LookRotation4(x, y, z, look);
-    for (size_t j = k; j < std::min(live, k + 4); ++j) {
-      engine::Transform& ct = *w.transform[j];
-      ct.localPosition(w.aim[j]);
-      ct.localRotation(FleetMath::TurnTowards(w.current[j], look[j - k], kChildTurnDegrees, f.cosHalfTurn));
-      childQua = look[j - k];
-    }
+    for (size_t j = k; j < std::min(live, k + 4); ++j)
+      w.transform[j]->SetLocalPositionAndRotation(
+          w.aim[j], FleetMath::TurnTowards(w.current[j], look[j - k], kChildTurnDegrees, f.cosHalfTurn));
   }
+  // The fleet's working fields end as the one-by-one walk leaves them: the last plane's.
+  orginChild = FormationOrigin(f, inPlay, time, last);
+  childAim = w.aim[live - 1];
+  childQua = look[(live - 1) % 4];
 }
 
 void SkyhullBase::UpdateFormationInTurn(bool inPlay, float time, float dt) {
