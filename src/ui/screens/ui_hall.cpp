@@ -193,11 +193,18 @@ void UIHall::PlayGlodAnimation() {
   const engine::Vector2 start = ScreenOf(cam, uerNameIput.Get());
   const engine::Vector2 end = ScreenOf(cam, GoldImag.Get());
   FlyGold::Play(start, end, 15 - user->CurrentRankIndex(), FlyGold::ItemType::jin_gold, true);
+  // The gold is stored now, so that nothing between here and the landing (a quit, a crash)
+  // can lose it; only the counter waits for the coins.
+  coinsFlying_ = true;
+  landingGold_ = -1;
+  user->ByRankSaveGold();
   engine::Ref<UIHall> self = this;
   MonoBehavierEx::Wait(*this, kGoldDelay, [self] {
     UIHall* hall = self.Get();
     if (hall == nullptr) return;
-    if (UserConfig* u = User()) u->ByRankSaveGold();
+    hall->coinsFlying_ = false;
+    if (hall->landingGold_ >= 0) hall->OnUpdateGold(hall->landingGold_);
+    hall->landingGold_ = -1;
     if (hall->canvasGroup) hall->canvasGroup->blocksRaycasts(true);
   });
 }
@@ -231,6 +238,10 @@ void UIHall::PlayEXAnimation() {
 }
 
 void UIHall::OnUpdateGold(int64_t gold) {
+  if (coinsFlying_) {
+    landingGold_ = gold;
+    return;
+  }
   if (gold == GoldValue()) return;
   if (engine::Tweens* tweens = engine::Tweens::Current()) tweens->Kill(CountUpId(*this));
   engine::Ref<UIHall> self = this;

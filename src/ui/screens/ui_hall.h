@@ -29,7 +29,8 @@ class UIPressBtnAnimation;
 class UIHall final : public OrvBasic::UI::AirUIBase {
  public:
   static constexpr const char* kPath = "Game/UI/UIHall";
-  // Seconds from the coins' start to the payment, while the hall takes no touches.
+  // Seconds the coins fly before the counter counts the match's gold up, while the hall takes
+  // no touches (the gold itself is stored when they set off).
   static constexpr float kGoldDelay = 1.2f;
   static constexpr float kCountUpSeconds = 0.8f;
 
@@ -57,7 +58,8 @@ class UIHall final : public OrvBasic::UI::AirUIBase {
 
   // The experience bar as it stands (the hall opened without rewards to pay).
   void SetEX();
-  // The coins of the match just finished and, 1.2 s later, its gold.
+  // Stores the gold of the match just finished and sends its coins; the counter counts up
+  // when they land, 1.2 s later.
   void PlayGlodAnimation();
   // The experience of the match just finished, with a star pulse on a level-up.
   void PlayEXAnimation();
@@ -92,6 +94,9 @@ class UIHall final : public OrvBasic::UI::AirUIBase {
   mutable OrvBasic::Common::PrefsStorage prefs_;
   mutable OrvBasic::Common::SLong goldValue_;
   bool goldListening_ = false;
+  // While the coins fly, a new total waits for them to land before the counter shows it.
+  bool coinsFlying_ = false;
+  int64_t landingGold_ = -1;
 };
 
 // The template of Game/UI/UIHall: gold and level at the top, the best record, the player's

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/prefs/prefs_store.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
@@ -57,20 +58,26 @@ TEST_F(UIHallTest, UnlocksShowTheBadgeUntilThePickerOpens) {
 
 class UIHallPlaceTest : public UIHallTest, public ::testing::WithParamInterface<int32_t> {};
 
-TEST_P(UIHallPlaceTest, CoinsFlyByPlaceAndTheGoldIsPaidAfterTheirFlight) {
+TEST_P(UIHallPlaceTest, CoinsFlyByPlaceAndTheCounterShowsTheGoldWhenTheyLand) {
   const int32_t place = GetParam();
   BuildHall();
   User().CurrentRankIndex(place);
   User().CurrentKillNum(1);
   const int64_t before = User().Gold();
   UIHall* hall = Hall();
+  engine.RunFrames(60);  // the counter settles on the stored gold
+  const std::string shown = hall->texGold->text();
   hall->PlayGlodAnimation();
   EXPECT_EQ(FlyGold::Ins()->flyingCount(), static_cast<size_t>(15 - place));
   EXPECT_FALSE(hall->canvasGroup->blocksRaycasts());
+  // Stored at once (a quit during the flight keeps it); the counter waits for the coins.
+  const int64_t paid = before + User().GetRankGold(place, 1);
+  EXPECT_EQ(User().Gold(), paid);
+  EXPECT_EQ(engine.prefs().GetString("Gold"), std::to_string(paid));
   engine.RunFrames(60);
-  EXPECT_EQ(User().Gold(), before);
-  engine.RunFrames(20);  // past 1.2 s
-  EXPECT_EQ(User().Gold(), before + User().GetRankGold(place, 1));
+  EXPECT_EQ(hall->texGold->text(), shown);
+  engine.RunFrames(20 + 60);  // past 1.2 s, then the 0.8 s count-up
+  EXPECT_EQ(hall->texGold->text(), std::to_string(paid));
   EXPECT_TRUE(hall->canvasGroup->blocksRaycasts());
   // Every coin lands and goes back to the pool.
   ASSERT_TRUE(RunUntil([] { return FlyGold::Ins()->flyingCount() == 0; }, 3.0));
