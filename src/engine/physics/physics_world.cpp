@@ -265,10 +265,8 @@ void PhysicsWorld::Gather() {
   }
 }
 
-void PhysicsWorld::FindWithGrid() {
-  // Every collider goes into the grid and only triggers query it: solid pairs never report,
-  // so they are never even looked at.
-  grid_.Build(boxes_, layerBits_);
+template <class Search>
+void PhysicsWorld::FromEachTrigger(Search&& search) {
   const uint32_t n = static_cast<uint32_t>(entries_.size());
   for (uint32_t i = 0; i < n; ++i) {
     if (!triggers_[i]) continue;
@@ -276,12 +274,20 @@ void PhysicsWorld::FindWithGrid() {
     if (!(reach & presentLayers_)) continue;
     const uint32_t serial = serials_[i];
     const Bounds& box = boxes_[i];
-    grid_.Query(box, reach, [&](uint32_t j) {
+    // Calls back with every entry j the search finds on the trigger's layers.
+    search(box, reach, [&](uint32_t j) {
       // Two triggers find each other twice; the one with the lower serial keeps the pair.
       if (triggers_[j] && serials_[j] <= serial) return;
       if (box.Intersects(boxes_[j])) Consider(i, j);
     });
   }
+}
+
+void PhysicsWorld::FindWithGrid() {
+  // Every collider goes into the grid and only triggers query it: solid pairs never report,
+  // so they are never even looked at.
+  grid_.Build(boxes_, layerBits_);
+  FromEachTrigger([&](const Bounds& box, uint32_t reach, auto&& found) { grid_.Query(box, reach, found); });
 }
 
 void PhysicsWorld::AddToRun(const Bounds& box, uint32_t layerBit) {
@@ -301,12 +307,7 @@ void PhysicsWorld::AddToRun(const Bounds& box, uint32_t layerBit) {
 void PhysicsWorld::FindWithRuns() {
   const uint32_t n = static_cast<uint32_t>(entries_.size());
   const uint32_t runCount = static_cast<uint32_t>(runs_.size());
-  for (uint32_t i = 0; i < n; ++i) {
-    if (!triggers_[i]) continue;
-    const uint32_t reach = layerMask_[entries_[i].layer];
-    if (!(reach & presentLayers_)) continue;
-    const uint32_t serial = serials_[i];
-    const Bounds& box = boxes_[i];
+  FromEachTrigger([&](const Bounds& box, uint32_t reach, auto&& found) {
     const Vector3 lo = box.min(), hi = box.max();
     for (uint32_t r = 0; r < runCount; ++r) {
       const Run& run = runs_[r];
@@ -315,14 +316,10 @@ void PhysicsWorld::FindWithRuns() {
           hi.z < run.min.z)
         continue;
       const uint32_t end = std::min(n, (r + 1) * kRunLength);
-      for (uint32_t j = r * kRunLength; j < end; ++j) {
-        if (!(layerBits_[j] & reach)) continue;
-        // Two triggers find each other twice; the one with the lower serial keeps the pair.
-        if (triggers_[j] && serials_[j] <= serial) continue;
-        if (box.Intersects(boxes_[j])) Consider(i, j);
-      }
+      for (uint32_t j = r * kRunLength; j < end; ++j)
+        if (layerBits_[j] & reach) found(j);
     }
-  }
+  });
 }
 
 void PhysicsWorld::FindAllPairs() {

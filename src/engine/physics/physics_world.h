@@ -125,6 +125,10 @@ class PhysicsWorld {
   void Forget(Collider& c);
 
   void Gather();
+  // Runs search(box, layers, found) for every trigger, which calls found(j) for each entry it
+  // finds that may meet the trigger's box on those layers; found applies the pair filters.
+  template <class Search>
+  void FromEachTrigger(Search&& search);
   void FindWithGrid();
   void FindWithRuns();
   void FindAllPairs();
