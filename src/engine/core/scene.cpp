@@ -94,6 +94,7 @@ void Scene::RunUpdate() { RunPhase(update_, &Component::Update); }
 void Scene::RunLateUpdate() { RunPhase(late_, &Component::LateUpdate); }
 
 void Scene::SendTrigger(SceneObject& object, TriggerEvent event, Collider& other) {
+  if (object.triggerComponents_ == 0) return;
   for (size_t i = 0; i < object.components_.size(); ++i) {
     Component* c = object.components_[i].get();
     if (!(c->phases_ & detail::kPhaseTrigger) || !c->activeAndEnabled_) continue;
@@ -305,6 +306,7 @@ void Scene::FlushDestroys() {
       auto& list = owner->components_;
       for (size_t i = 0; i < list.size(); ++i) {
         if (list[i].get() == c) {
+          if (c->phases_ & detail::kPhaseTrigger) --owner->triggerComponents_;
           list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
           owner->cloners_.erase(owner->cloners_.begin() + static_cast<std::ptrdiff_t>(i));
           break;

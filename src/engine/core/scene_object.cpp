@@ -55,6 +55,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c, uint8_t phases, CloneFunc
   Component* raw = c.get();
   raw->owner_ = this;
   raw->phases_ = phases;
+  if (phases & detail::kPhaseTrigger) ++triggerComponents_;
   components_.push_back(std::move(c));
   cloners_.push_back(clone);
   scene_->Register(raw);

@@ -129,6 +129,9 @@ class SceneObject final : public Object {
   Transform* transform_ = nullptr;  // components_[0], for the object's whole life
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<CloneFunction> cloners_;  // parallel to components_
+  // Components overriding a trigger hook: the contact pass skips an object with none (a
+  // plane seen by a searchlight, say) without looking at its components.
+  uint32_t triggerComponents_ = 0;
   std::vector<std::unique_ptr<SceneObject>> children_;
 };
 
