@@ -188,7 +188,7 @@ void PhysicsWorld::Step() {
   switch (broadPhase_) {
     case BroadPhase::Auto:
       // A trigger costs a look at every run, against the grid's rebuild of every entry.
-      if (uint64_t(triggerCount_) * runs_.size() <= entries_.size()) {
+      if (uint64_t(triggerEntries_.size()) * runs_.size() <= entries_.size()) {
         FindWithRuns();
       } else {
         FindWithGrid();
@@ -212,7 +212,7 @@ void PhysicsWorld::Gather() {
   layerBits_.clear();
   serials_.clear();
   runs_.clear();
-  triggerCount_ = 0;
+  triggerEntries_.clear();
   presentLayers_ = 0;
   // A solid collider matters only to a trigger on a layer it collides with; the rest (most of
   // a fleet, typically) never get their pose computed.
@@ -256,8 +256,8 @@ void PhysicsWorld::Gather() {
     entries_.push_back({colliders_[k], p.object, p.serial, p.layer, p.ignores, box, p.soleIgnored,
                         box ? static_cast<uint32_t>(boxShapes_.size() - 1) : 0u});
     boxes_.push_back(bounds);
+    if (p.trigger) triggerEntries_.push_back(static_cast<uint32_t>(entries_.size() - 1));
     triggers_.push_back(p.trigger ? 1 : 0);
-    triggerCount_ += p.trigger ? 1 : 0;
     layerBits_.push_back(1u << p.layer);
     AddToRun(bounds, 1u << p.layer);
     serials_.push_back(p.serial);
@@ -267,9 +267,7 @@ void PhysicsWorld::Gather() {
 
 template <class Search>
 void PhysicsWorld::FromEachTrigger(Search&& search) {
-  const uint32_t n = static_cast<uint32_t>(entries_.size());
-  for (uint32_t i = 0; i < n; ++i) {
-    if (!triggers_[i]) continue;
+  for (const uint32_t i : triggerEntries_) {
     const uint32_t reach = layerMask_[entries_[i].layer];
     if (!(reach & presentLayers_)) continue;
     const uint32_t serial = serials_[i];

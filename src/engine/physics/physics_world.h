@@ -172,7 +172,7 @@ class PhysicsWorld {
     uint32_t layers;  // the layer bits of its entries
   };
   std::vector<Run> runs_;
-  uint32_t triggerCount_ = 0;  // triggers gathered this step
+  std::vector<uint32_t> triggerEntries_;  // the entries that are triggers, in order
   std::vector<Candidate> candidates_;
   HashGrid grid_;
   std::vector<Pair> contacts_;  // overlapping after the last pass, by key
