@@ -253,8 +253,7 @@ void PhysicsWorld::Gather() {
       continue;
     }
     p.warnedNotFinite = false;
-    entries_.push_back({colliders_[k], p.object, p.serial, p.layer, p.ignores, box, p.soleIgnored,
-                        box ? static_cast<uint32_t>(boxShapes_.size() - 1) : 0u});
+    entries_.push_back({static_cast<uint32_t>(k), box ? static_cast<uint32_t>(boxShapes_.size() - 1) : kNoBoxShape});
     boxes_.push_back(bounds);
     if (p.trigger) triggerEntries_.push_back(static_cast<uint32_t>(entries_.size() - 1));
     triggers_.push_back(p.trigger ? 1 : 0);
@@ -268,7 +267,7 @@ void PhysicsWorld::Gather() {
 template <class Search>
 void PhysicsWorld::FromEachTrigger(Search&& search) {
   for (const uint32_t i : triggerEntries_) {
-    const uint32_t reach = layerMask_[entries_[i].layer];
+    const uint32_t reach = layerMask_[proxies_[entries_[i].proxy].layer];
     if (!(reach & presentLayers_)) continue;
     const uint32_t serial = serials_[i];
     const Bounds& box = boxes_[i];
@@ -324,7 +323,7 @@ void PhysicsWorld::FindAllPairs() {
   const uint32_t n = static_cast<uint32_t>(entries_.size());
   for (uint32_t i = 0; i < n; ++i)
     for (uint32_t j = i + 1; j < n; ++j)
-      if ((triggers_[i] | triggers_[j]) && (layerMask_[entries_[i].layer] & layerBits_[j]) &&
+      if ((triggers_[i] | triggers_[j]) && (layerMask_[proxies_[entries_[i].proxy].layer] & layerBits_[j]) &&
           boxes_[i].Intersects(boxes_[j]))
         Consider(i, j);
 }
@@ -332,8 +331,8 @@ void PhysicsWorld::FindAllPairs() {
 // The rest of the filters and the exact test, for a pair whose layers collide and whose
 // bounds meet, with at least one trigger.
 void PhysicsWorld::Consider(uint32_t i, uint32_t j) {
-  const Entry& a = entries_[i];
-  const Entry& b = entries_[j];
+  const Proxy& a = proxies_[entries_[i].proxy];
+  const Proxy& b = proxies_[entries_[j].proxy];
   if (a.object == b.object) return;  // an object's own colliders never pair with each other
   // The exact test before the ignore look-up: it is the cheaper of the two filters.
   if (!Overlaps(ShapeOf(i), ShapeOf(j))) return;
@@ -347,13 +346,13 @@ void PhysicsWorld::Consider(uint32_t i, uint32_t j) {
 
 WorldShape PhysicsWorld::ShapeOf(uint32_t entry) const {
   const Entry& e = entries_[entry];
-  if (e.box) return boxShapes_[e.boxShape];
+  if (e.boxShape != kNoBoxShape) return boxShapes_[e.boxShape];
   return WorldShape::Sphere(boxes_[entry].center, boxes_[entry].extents.x);
 }
 
 // A sole partner is exact or, after that partner was destroyed, names a serial no live
 // collider has: either way the comparison answers as the look-up would.
-bool PhysicsWorld::Ignored(const Entry& a, const Entry& b) const {
+bool PhysicsWorld::Ignored(const Proxy& a, const Proxy& b) const {
   if (a.soleIgnored) return a.soleIgnored == b.serial;
   if (b.soleIgnored) return b.soleIgnored == a.serial;
   return ignoredPairs_.count(PairKey(a.serial, b.serial)) != 0;
@@ -382,7 +381,8 @@ void PhysicsWorld::Deliver() {
       exits_.push_back(i++);
     } else if (i == contacts_.size() || candidates_[j].key < contacts_[i].key) {
       const Candidate& c = candidates_[j++];
-      entering_.push_back({c.key, Ref<Collider>(entries_[c.a].collider), Ref<Collider>(entries_[c.b].collider)});
+      entering_.push_back(
+          {c.key, Ref<Collider>(colliders_[entries_[c.a].proxy]), Ref<Collider>(colliders_[entries_[c.b].proxy])});
     } else {
       stays_.push_back(i++);
       ++j;

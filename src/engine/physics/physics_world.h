@@ -99,17 +99,13 @@ class PhysicsWorld {
     uint32_t soleIgnored;
     ColliderShape shape;
   };
-  // A collider as the pass sees it this step. Its world shape is kept apart: a sphere's is
-  // exactly its bounds (centre, radius as every extent), a box's is in boxShapes_.
+  // A collider as the pass sees it this step: its record (read again only for pairs whose
+  // bounds meet) and, for a box, its world shape in boxShapes_. A sphere's world shape is
+  // exactly its bounds.
+  static constexpr uint32_t kNoBoxShape = UINT32_MAX;
   struct Entry {
-    Collider* collider;
-    SceneObject* object;
-    uint32_t serial;
-    int32_t layer;
-    bool ignores;
-    bool box;
-    uint32_t soleIgnored;
-    uint32_t boxShape;  // index into boxShapes_ when `box`
+    uint32_t proxy;     // into proxies_ and colliders_, as they stand during the pass
+    uint32_t boxShape;  // into boxShapes_, or kNoBoxShape
   };
   struct Candidate {
     uint64_t key;
@@ -139,7 +135,7 @@ class PhysicsWorld {
   // Sends one side of a pair its callback when both colliders are still in the world.
   bool Send(Pair& p, int side, TriggerEvent event);
   bool LayersCollide(int32_t a, int32_t b) const { return (layerMask_[a] >> b) & 1u; }
-  bool Ignored(const Entry& a, const Entry& b) const;
+  bool Ignored(const Proxy& a, const Proxy& b) const;
   WorldShape ShapeOf(uint32_t entry) const;
   // Keeps triggerLayers_ in step with a proxy entering (+1) or leaving (-1) the world.
   void CountTrigger(const Proxy& p, int delta);
