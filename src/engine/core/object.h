@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace engine {
@@ -71,6 +72,9 @@ class Object {
   // order the per-step loops walk them, instead of wherever the general heap put them.
   static void* operator new(size_t size);
   static void operator delete(void* p, size_t size);
+  // Over-aligned objects (none so far) keep the general heap's aligned forms.
+  static void* operator new(size_t size, std::align_val_t align) { return ::operator new(size, align); }
+  static void operator delete(void* p, size_t size, std::align_val_t align) { ::operator delete(p, size, align); }
 
  protected:
   Object();

@@ -24,10 +24,13 @@ class Transform : public Component {
       : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_) {}
 
   // Transforms have a slab of their own, laid out so that the local values and hierarchy fields
-  // (hot_ below) sit on one cache line: the loops over thousands of planes then read one line
-  // per transform. Derived transforms of another size go to Object's slabs.
+  // (from localPosition_ to subtreeStale_ below) sit on one cache line: the loops over thousands
+  // of planes then read one line per transform. Derived transforms of another size go to
+  // Object's slabs.
   static void* operator new(size_t size);
   static void operator delete(void* p, size_t size);
+  using Object::operator new;  // the aligned forms
+  using Object::operator delete;
 
   // Local space.
   Vector3 localPosition() const { return localPosition_; }
@@ -128,8 +131,8 @@ class Transform : public Component {
     if (!parentKnown_) LearnParent();
     return parent_;
   }
-  // At the scene root, as far as this transform has learnt so far, without learning (so safe
-  // to ask from a helper thread while nothing reparents): false also when not yet learnt.
+  // At the scene root, as far as this transform has learnt so far, without learning it now:
+  // false also when not yet learnt (the caller then takes the general path).
   bool knownAtRoot() const { return parentKnown_ && parent_ == nullptr; }
   // Moves this object under `parent` (null: to the scene root), as the last sibling. With
   // worldPositionStays the world pose is kept, otherwise the local values are.

@@ -26,7 +26,9 @@ TEST(Slab, BlocksMadeInTurnLieSideBySideAndAreAligned) {
   for (int i = 0; i < 8; ++i) blocks.push_back(static_cast<char*>(slab.Allocate()));
   for (size_t i = 0; i < blocks.size(); ++i) {
     EXPECT_EQ(reinterpret_cast<uintptr_t>(blocks[i]) % 16, 0u);
-    if (i > 0) EXPECT_EQ(blocks[i] - blocks[i - 1], 48);
+    if (i > 0) {
+      EXPECT_EQ(blocks[i] - blocks[i - 1], 48);
+    }
   }
   // A ninth block opens a new chunk; every block is still distinct and fully usable.
   blocks.push_back(static_cast<char*>(slab.Allocate()));

@@ -100,7 +100,7 @@ TEST_F(ColliderSettingsTest, IgnoredPairsHoldWhateverHowManyPartnersEachSideHas)
   zone2->isTrigger(true);
   SphereCollider* a = Put<SphereCollider>("a", {0.5f, 0, 0}, 0.5f);
   SphereCollider* b = Put<SphereCollider>("b", {-0.5f, 0, 0}, 0.5f);
-  SphereCollider* c = Put<SphereCollider>("c", {0, 0, 0.5f}, 0.5f);
+  Put<SphereCollider>("c", {0, 0, 0.5f}, 0.5f);
   physics().IgnoreCollision(*zone, *a);
   Pass();
   EXPECT_FALSE(Sees("zone/a"));

@@ -91,7 +91,7 @@ class GlContext {
 class WorldRenderer : public skyhull_test::EngineTest {};
 
 TEST_F(WorldRenderer, DrawsAColouredMeshThroughTheMainCamera) {
-  DriverAllocations driver;
+  [[maybe_unused]] DriverAllocations driver;
   GlContext gl;
   if (!gl.ready()) GTEST_SKIP() << "no OpenGL 3.3 context here: " << SDL_GetError();
   engine.SetScreenSize(kSize, kSize);

@@ -74,7 +74,9 @@ TEST_P(UISettleDefeatTest, ShowsThePlaceOrThePictureAndMovesTheLevel) {
   EXPECT_EQ(settle->animatorState, "Fail");
   EXPECT_EQ(settle->FailText->gameObject().activeSelf(), !c.destroyed);
   EXPECT_EQ(settle->FailImage->gameObject().activeSelf(), c.destroyed);
-  if (!c.destroyed) EXPECT_EQ(settle->FailText->text(), "You Place 4th");
+  if (!c.destroyed) {
+    EXPECT_EQ(settle->FailText->text(), "You Place 4th");
+  }
   EXPECT_EQ(User().Level(), c.levelAfter);
   EXPECT_EQ(User().CurrentRankIndex(), 3);
   // The grey model of the selected skin stands in the defeat panel.
