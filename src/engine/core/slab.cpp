@@ -18,14 +18,22 @@ Slab::Slab(size_t blockSize, size_t blocksPerChunk, size_t lineOffset)
       blocksPerChunk_(blocksPerChunk > 0 ? blocksPerChunk : 1),
       lineOffset_(lineOffset & 48) {}
 
+Slab::~Slab() {
+  for (char* chunk : chunks_) ::operator delete(chunk, std::align_val_t{ChunkAlignment()});
+}
+
+size_t Slab::ChunkAlignment() const {
+  return lineOffset_ + blockSize_ * blocksPerChunk_ >= kHugePage / 2 ? kHugePage : 64;
+}
+
 void Slab::AddChunk() {
   // 64-byte aligned, for cache lines. A chunk of a megabyte or more takes whole 2 MiB pages,
   // aligned to them and offered to the kernel as huge pages, so that a walk over thousands of
   // blocks does not miss the TLB every few blocks.
   const size_t bytes = lineOffset_ + blockSize_ * blocksPerChunk_;
-  const bool huge = bytes >= kHugePage / 2;
+  const bool huge = ChunkAlignment() == kHugePage;
   const size_t reserved = huge ? (bytes + kHugePage - 1) / kHugePage * kHugePage : bytes;
-  char* chunk = static_cast<char*>(::operator new(reserved, std::align_val_t{huge ? kHugePage : 64}));
+  char* chunk = static_cast<char*>(::operator new(reserved, std::align_val_t{ChunkAlignment()}));
 #if defined(MADV_HUGEPAGE)
   if (huge) madvise(chunk, reserved, MADV_HUGEPAGE);
 #endif
