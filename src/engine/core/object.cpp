@@ -53,12 +53,14 @@ ObjectId ObjectRegistry::Add(Object* object) {
     index = free_.back();
     free_.pop_back();
   } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.push_back({});
+    index = static_cast<uint32_t>(serials_.size());
+    serials_.push_back(0);
+    objects_.push_back(nullptr);
   }
   uint32_t serial = g_nextSerial.fetch_add(1, std::memory_order_relaxed);
   if (serial == 0) serial = g_nextSerial.fetch_add(1, std::memory_order_relaxed);  // wrapped
-  slots_[index] = {object, serial};
+  serials_[index] = serial;
+  objects_[index] = object;
   ++live_;
   live_registry_ = this;
   return {index, serial};
@@ -71,8 +73,9 @@ ObjectRegistry::~ObjectRegistry() {
 }
 
 void ObjectRegistry::Remove(ObjectId id) {
-  if (id.index >= slots_.size() || slots_[id.index].serial != id.serial || !id) return;
-  slots_[id.index] = {};
+  if (!IsAlive(id)) return;
+  serials_[id.index] = 0;
+  objects_[id.index] = nullptr;
   free_.push_back(id.index);
   --live_;
 }

@@ -32,16 +32,13 @@ class ObjectRegistry {
 
   ObjectId Add(Object* object);
   void Remove(ObjectId id);
-  Object* Find(ObjectId id) const {
-    if (!id || id.index >= slots_.size()) return nullptr;
-    const Slot& s = slots_[id.index];
-    return s.serial == id.serial ? s.object : nullptr;
-  }
-  bool IsAlive(ObjectId id) const { return Find(id) != nullptr; }
+  Object* Find(ObjectId id) const { return IsAlive(id) ? objects_[id.index] : nullptr; }
+  // Serials are never reused, so a matching serial alone says the object is the one named.
+  bool IsAlive(ObjectId id) const { return id && id.index < serials_.size() && serials_[id.index] == id.serial; }
   size_t liveCount() const { return live_; }
   // Asks for an id's slot ahead of a Find, for loops resolving many ids.
   void Prefetch(ObjectId id) const {
-    if (id.index < slots_.size()) __builtin_prefetch(&slots_[id.index]);
+    if (id.index < serials_.size()) __builtin_prefetch(&serials_[id.index]);
   }
 
   // The registry ids resolve against: the running engine's, or null.
@@ -51,12 +48,11 @@ class ObjectRegistry {
   static uint32_t nextSerial();
 
  private:
-  struct Slot {
-    Object* object = nullptr;
-    uint32_t serial = 0;
-  };
   static inline ObjectRegistry* live_registry_ = nullptr;
-  std::vector<Slot> slots_;
+  // By slot. The serials lie apart from the objects: a Ref check reads only a serial, and
+  // sixteen of them share a cache line.
+  std::vector<uint32_t> serials_;  // 0: a free slot
+  std::vector<Object*> objects_;
   std::vector<uint32_t> free_;
   size_t live_ = 0;
 };
@@ -94,6 +90,12 @@ class Object {
 inline Object* ResolveObject(ObjectId id) {
   const ObjectRegistry* r = ObjectRegistry::live();
   return r ? r->Find(id) : nullptr;
+}
+// Whether the id names a live object of the running engine; for Ref checks, which hold the
+// pointer already.
+inline bool IsLiveObject(ObjectId id) {
+  const ObjectRegistry* r = ObjectRegistry::live();
+  return r && r->IsAlive(id);
 }
 
 }  // namespace engine

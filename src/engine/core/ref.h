@@ -21,7 +21,7 @@ class Ref {
   Ref(const Ref<U>& other) : id_(other.id()), ptr_(other.unsafePointer()) {}  // NOLINT: upcast
 
   // The target, or null when it is gone.
-  T* Get() const { return ptr_ && ResolveObject(id_) ? ptr_ : nullptr; }
+  T* Get() const { return ptr_ && IsLiveObject(id_) ? ptr_ : nullptr; }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
