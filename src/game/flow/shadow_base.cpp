@@ -7,6 +7,18 @@
 #include "engine/core/scene_object.h"
 #include "game/flow/factory_mgr.h"
 
+// Both at the scene root, where local is world. Inline: the late walk moves thousands.
+inline void ShadowUpdater::MoveAtRoot(Entry& e, engine::Transform& target) {
+  const engine::Vector3 p = target.localPosition();
+  const engine::Vector3 at(p.x, e.height, p.z);
+  e.shadow->targetPos = at;
+  // The plane's rotation is already unit length: copied as it is.
+  e.self->SetLocalPose(at, target.localRotation());
+  e.targetVersion = target.localVersion();
+  e.selfVersion = e.self->localVersion();
+  e.written = true;
+}
+
 namespace {
 // The current scene's updater; a Ref from an engine torn down reads as null.
 engine::Ref<ShadowUpdater> g_updater;
@@ -87,16 +99,15 @@ void ShadowUpdater::Retarget(ShadowBase* shadow) {
 }
 
 void ShadowUpdater::Move(Entry& e, engine::Transform& target) {
+  if (target.parent() == nullptr && e.self->parent() == nullptr) {
+    MoveAtRoot(e, target);
+    return;
+  }
   engine::Vector3 p = target.position();
   engine::Vector3 at(p.x, e.height, p.z);
   e.shadow->targetPos = at;
-  if (target.knownAtRoot() && e.self->knownAtRoot()) {
-    // The plane's rotation is already unit length: copied as it is.
-    e.self->SetLocalPose(at, target.localRotation());
-  } else {
-    e.self->position(at);
-    e.self->rotation(target.rotation());
-  }
+  e.self->position(at);
+  e.self->rotation(target.rotation());
   e.targetVersion = target.localVersion();
   e.selfVersion = e.self->localVersion();
   e.written = true;
@@ -128,9 +139,11 @@ void ShadowUpdater::LateUpdate() {
     if (target == nullptr) continue;
     // At the scene root a transform moves only through its own local values; under a parent
     // any ancestor may have moved it.
-    if (e.written && target->localVersion() == e.targetVersion && e.self->localVersion() == e.selfVersion &&
-        target->parent() == nullptr && e.self->parent() == nullptr)
+    if (target->knownAtRoot() && e.self->knownAtRoot()) {
+      if (!e.written || target->localVersion() != e.targetVersion || e.self->localVersion() != e.selfVersion)
+        MoveAtRoot(e, *target);
       continue;
+    }
     Move(e, *target);
   }
 }

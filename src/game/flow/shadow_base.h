@@ -71,6 +71,7 @@ class ShadowUpdater : public engine::Component {
   // The shadow's target or height changed: refresh its entry and move it now.
   void Retarget(ShadowBase* shadow);
   static void Move(Entry& e, engine::Transform& target);
+  static void MoveAtRoot(Entry& e, engine::Transform& target);
 
   std::vector<Entry> entries_;
 };

@@ -186,7 +186,7 @@ SkyhullBase::FormationFrame SkyhullBase::FrameForFormation(float time, float dt)
   return f;
 }
 
-Vector3 SkyhullBase::FormationOrigin(const FormationFrame& f, bool inPlay, float time, size_t i) const {
+inline Vector3 SkyhullBase::FormationOrigin(const FormationFrame& f, bool inPlay, float time, size_t i) const {
   if (!inPlay) return f.still;
   const float s = i < static_cast<size_t>(kFormationPointCount) ? f.waves[i] : std::sin(time + static_cast<float>(i) * 0.1f);
   return orgin + f.up * (s * densityFatorY) + f.sway - f.forward * (s * densityFatorZ);

@@ -182,6 +182,6 @@ class SkyhullBase : public engine::Component, public ICanBeShooted, public IShoo
   void UpdateFormationInTurn(bool inPlay, float time, float dt);
   struct FormationFrame;
   FormationFrame FrameForFormation(float time, float dt) const;
-  // Where the formation centres plane i this step.
-  engine::Vector3 FormationOrigin(const FormationFrame& f, bool inPlay, float time, size_t i) const;
+  // Where the formation centres plane i this step (inlined: the formation asks once per plane).
+  [[gnu::always_inline]] inline engine::Vector3 FormationOrigin(const FormationFrame& f, bool inPlay, float time, size_t i) const;
 };
