@@ -68,7 +68,8 @@ PhysicsWorld::Proxy PhysicsWorld::ProxyOf(Collider& c) const {
           c.bookkeeping_.ignoredPairs != 0,
           c.bookkeeping_.warnedNotFinite,
           sole,
-          c.shape_};
+          c.shape_,
+          c.shape_.center.x == 0 && c.shape_.center.y == 0 && c.shape_.center.z == 0};
 }
 
 void PhysicsWorld::CountTrigger(const Proxy& p, int delta) {
@@ -204,39 +205,89 @@ void PhysicsWorld::Step() {
   inPass_ = false;
 }
 
+namespace {
+
+// A sphere collider on a transform at the scene root, where local is world and the parent's
+// scale is one: the arithmetic of ShapeInFrame with the root frame, without the frame.
+inline Bounds RootSphereBounds(const ColliderShape& shape, bool centred, const Transform& t) {
+  Vector3 point = t.localPosition();
+  const Vector3 scale = t.localScale();
+  if (!centred) point += t.localRotation() * Vector3::Scale(scale, shape.center);
+  const float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+  const float radius = shape.extent.x * largest;
+  Bounds b;
+  b.center = point;
+  b.extents = {radius, radius, radius};
+  return b;
+}
+
+// A point and a radius all finite: x - x is 0 for a finite x and NaN for an infinite or NaN
+// one, so the sum is 0 exactly when all four are finite.
+inline bool AllFinite(Vector3 p, float r) { return (p.x - p.x) + (p.y - p.y) + (p.z - p.z) + (r - r) == 0.0f; }
+
+}  // namespace
+
+// Inline, with each axis spelt out: the gather adds every collider of a match to a run.
+inline void PhysicsWorld::AddToRun(size_t entry, const Bounds& box, uint32_t layerBit) {
+  const Vector3 lo = box.min(), hi = box.max();
+  Run& r = runs_[entry / kRunLength];
+  if (entry % kRunLength == 0) {  // the entry opens a run
+    r = {lo, hi, layerBit};
+    return;
+  }
+  r.min.x = lo.x < r.min.x ? lo.x : r.min.x;
+  r.min.y = lo.y < r.min.y ? lo.y : r.min.y;
+  r.min.z = lo.z < r.min.z ? lo.z : r.min.z;
+  r.max.x = hi.x > r.max.x ? hi.x : r.max.x;
+  r.max.y = hi.y > r.max.y ? hi.y : r.max.y;
+  r.max.z = hi.z > r.max.z ? hi.z : r.max.z;
+  r.layers |= layerBit;
+}
+
 void PhysicsWorld::Gather() {
-  entries_.clear();
-  boxes_.clear();
   boxShapes_.clear();
-  triggers_.clear();
-  layerBits_.clear();
-  serials_.clear();
-  runs_.clear();
   triggerEntries_.clear();
-  presentLayers_ = 0;
   // A solid collider matters only to a trigger on a layer it collides with; the rest (most of
   // a fleet, typically) never get their pose computed.
   uint32_t reachable = 0;
   for (int32_t layer = 0; layer < 32; ++layer)
     if (triggerLayers_[layer] != 0) reachable |= layerMask_[layer];
-  if (reachable == 0) return;
+  const size_t n = reachable == 0 ? 0 : proxies_.size();
+  // Room for every collider, then each entry's columns written in place and the columns cut
+  // to the entries made (growing back next step costs only the few left out).
+  entries_.resize(n);
+  boxes_.resize(n);
+  triggers_.resize(n);
+  layerBits_.resize(n);
+  serials_.resize(n);
+  runs_.resize((n + kRunLength - 1) / kRunLength);
 
   // Colliders register in creation order, so a fleet's planes mostly follow each other and
-  // share their host's frame.
-  const ParentFrame root(nullptr);
+  // share their host's frame. The columns are written through plain pointers: a byte store
+  // may alias anything, vectors' own pointers included, which would have them reloaded after
+  // every store.
   ParentFrame frame(nullptr);
-  const size_t n = proxies_.size();
+  Proxy* const proxies = proxies_.data();
+  Entry* const entries = entries_.data();
+  Bounds* const boxes = boxes_.data();
+  uint8_t* const triggers = triggers_.data();
+  uint32_t* const layerBits = layerBits_.data();
+  uint32_t* const serials = serials_.data();
+  uint32_t present = 0;
+  size_t m = 0;
   for (size_t k = 0; k < n; ++k) {
     // The transforms lie apart in memory: ask for the ones a few colliders ahead early.
-    if (k + 16 < n) proxies_[k + 16].transform->Prefetch();
-    Proxy& p = proxies_[k];
+    if (k + 16 < n) proxies[k + 16].transform->Prefetch();
+    Proxy& p = proxies[k];
     if (!p.trigger && !((reachable >> p.layer) & 1u)) continue;
     // A sphere's world shape is exactly its bounds; only boxes keep a shape of their own. A
     // sphere at the root (the planes) needs no frame.
     Bounds bounds;
     bool box = false;
+    bool finite;
     if (p.shape.kind == ColliderShape::Kind::Sphere && p.transform->knownAtRoot()) {
-      bounds = ShapeInFrame(p.shape, *p.transform, root).bounds;
+      bounds = RootSphereBounds(p.shape, p.centred, *p.transform);
+      finite = AllFinite(bounds.center, bounds.extents.x);
     } else {
       const Transform& t = *p.transform;
       const Transform* parent = t.parent();
@@ -244,24 +295,34 @@ void PhysicsWorld::Gather() {
       const WorldShape shape = ShapeInFrame(p.shape, t, frame);
       bounds = shape.bounds;
       box = shape.kind == WorldShape::Kind::Box;
-      if (box && bounds.finite()) boxShapes_.push_back(shape);
+      finite = bounds.finite();
+      if (box && finite) boxShapes_.push_back(shape);
     }
-    if (!bounds.finite()) {
+    if (!finite) {
       if (!p.warnedNotFinite)
         Log::Warning("the collider of \"" + p.object->name() + "\" has a non-finite pose or size; left out of contacts");
       p.warnedNotFinite = true;
       continue;
     }
-    p.warnedNotFinite = false;
-    entries_.push_back({static_cast<uint32_t>(k), box ? static_cast<uint32_t>(boxShapes_.size() - 1) : kNoBoxShape});
-    boxes_.push_back(bounds);
-    if (p.trigger) triggerEntries_.push_back(static_cast<uint32_t>(entries_.size() - 1));
-    triggers_.push_back(p.trigger ? 1 : 0);
-    layerBits_.push_back(1u << p.layer);
-    AddToRun(bounds, 1u << p.layer);
-    serials_.push_back(p.serial);
-    presentLayers_ |= 1u << p.layer;
+    if (p.warnedNotFinite) p.warnedNotFinite = false;
+    const uint32_t layerBit = 1u << p.layer;
+    entries[m] = {static_cast<uint32_t>(k), box ? static_cast<uint32_t>(boxShapes_.size() - 1) : kNoBoxShape};
+    boxes[m] = bounds;
+    triggers[m] = p.trigger ? 1 : 0;
+    layerBits[m] = layerBit;
+    serials[m] = p.serial;
+    if (p.trigger) triggerEntries_.push_back(static_cast<uint32_t>(m));
+    AddToRun(m, bounds, layerBit);
+    present |= layerBit;
+    ++m;
   }
+  presentLayers_ = present;
+  entries_.resize(m);
+  boxes_.resize(m);
+  triggers_.resize(m);
+  layerBits_.resize(m);
+  serials_.resize(m);
+  runs_.resize((m + kRunLength - 1) / kRunLength);
 }
 
 template <class Search>
@@ -285,20 +346,6 @@ void PhysicsWorld::FindWithGrid() {
   // so they are never even looked at.
   grid_.Build(boxes_, layerBits_);
   FromEachTrigger([&](const Bounds& box, uint32_t reach, auto&& found) { grid_.Query(box, reach, found); });
-}
-
-void PhysicsWorld::AddToRun(const Bounds& box, uint32_t layerBit) {
-  const Vector3 lo = box.min(), hi = box.max();
-  if (entries_.size() % kRunLength == 1) {  // the entry just added opens a run
-    runs_.push_back({lo, hi, layerBit});
-    return;
-  }
-  Run& r = runs_.back();
-  for (int k = 0; k < 3; ++k) {
-    r.min[k] = lo[k] < r.min[k] ? lo[k] : r.min[k];
-    r.max[k] = hi[k] > r.max[k] ? hi[k] : r.max[k];
-  }
-  r.layers |= layerBit;
 }
 
 void PhysicsWorld::FindWithRuns() {

@@ -98,6 +98,7 @@ class PhysicsWorld {
     // searchlight, say): the pair test is then a comparison instead of a look-up. 0 otherwise.
     uint32_t soleIgnored;
     ColliderShape shape;
+    bool centred;  // the shape sits at the object's origin: placing it needs no rotation
   };
   // A collider as the pass sees it this step: its record (read again only for pairs whose
   // bounds meet) and, for a box, its world shape in boxShapes_. A sphere's world shape is
@@ -129,7 +130,7 @@ class PhysicsWorld {
   void FindWithRuns();
   void FindAllPairs();
   // Widens the newest run by the entry just gathered, opening a run every kRunLength entries.
-  void AddToRun(const Bounds& box, uint32_t layerBit);
+  void AddToRun(size_t entry, const Bounds& box, uint32_t layerBit);
   void Consider(uint32_t i, uint32_t j);
   void Deliver();
   // Sends one side of a pair its callback when both colliders are still in the world.
