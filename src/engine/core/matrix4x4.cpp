@@ -93,18 +93,6 @@ Vector3 Matrix4x4::MultiplyPoint(Vector3 p) const {
   return {r.x / w, r.y / w, r.z / w};
 }
 
-Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 p) const {
-  return {at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3),
-          at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3),
-          at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3)};
-}
-
-Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
-  return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z,
-          at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
-          at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z};
-}
-
 Matrix4x4 Matrix4x4::transpose() const {
   Matrix4x4 r;
   for (int c = 0; c < 4; ++c)

@@ -27,8 +27,17 @@ struct Matrix4x4 {
   Matrix4x4 operator*(const Matrix4x4& o) const;
   Vector4 operator*(Vector4 v) const;
   Vector3 MultiplyPoint(Vector3 p) const;      // with the projective divide
-  Vector3 MultiplyPoint3x4(Vector3 p) const;   // affine only
-  Vector3 MultiplyVector(Vector3 v) const;     // no translation
+  // Affine only. Inline, like MultiplyVector: loops place thousands of points with them.
+  Vector3 MultiplyPoint3x4(Vector3 p) const {
+    return {at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3),
+            at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3),
+            at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3)};
+  }
+  // No translation.
+  Vector3 MultiplyVector(Vector3 v) const {
+    return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z, at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
+            at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z};
+  }
 
   // The inverse; identity for a singular matrix.
   Matrix4x4 inverse() const;
