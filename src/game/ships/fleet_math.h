@@ -56,9 +56,15 @@ inline Lanes SqrtLanes(Lanes v) {
 #endif
 }
 
-// LookRotation of four directions (given by axis), each lane exactly as the scalar form; a zero
-// or vertical direction takes the scalar form itself.
-inline void LookRotation4(Lanes x, Lanes y, Lanes z, engine::Quaternion out[4]) {
+// LookRotation of four directions (given by axis), left in lanes: each lane exactly as the scalar
+// form, except the lanes marked `special` (a zero or vertical direction), which the caller
+// takes through the scalar form itself.
+struct LookLanes {
+  Lanes x, y, z, w;
+  LaneMask special;
+};
+
+inline LookLanes LookRotationLanes(Lanes x, Lanes y, Lanes z) {
   const Lanes flat2 = x * x + z * z;
   const Lanes len2 = flat2 + y * y;
   const Lanes flat = SqrtLanes(flat2);
@@ -70,10 +76,12 @@ inline void LookRotation4(Lanes x, Lanes y, Lanes z, engine::Quaternion out[4]) 
   const Lanes yw = back ? Lanes{0.0f, 0.0f, 0.0f, 0.0f} : 1.0f + hz;
   const Lanes px = -y / len, pw = 1.0f + flat / len;
   const Lanes inv = 1.0f / SqrtLanes((yy * yy + yw * yw) * (px * px + pw * pw));
-  const Lanes qx = yw * px * inv, qy = yy * pw * inv, qz = -yy * px * inv, qw = yw * pw * inv;
-  const LaneMask special = (len2 == 0.0f) | (flat2 < 1e-10f * len2);
-  for (int k = 0; k < 4; ++k)
-    out[k] = special[k] ? LookRotation({x[k], y[k], z[k]}) : engine::Quaternion{qx[k], qy[k], qz[k], qw[k]};
+  return {yw * px * inv, yy * pw * inv, -yy * px * inv, yw * pw * inv, (len2 == 0.0f) | (flat2 < 1e-10f * len2)};
+}
+
+// |v| lane by lane, as std::fabs: the sign bit cleared.
+inline Lanes AbsLanes(Lanes v) {
+  return reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(v) & LaneMask{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff});
 }
 
 // cos(maxDegrees / 2), the dot product at which two unit rotations lie maxDegrees apart.

@@ -192,6 +192,24 @@ inline Vector3 SkyhullBase::FormationOrigin(const FormationFrame& f, bool inPlay
   return orgin + f.up * (s * densityFatorY) + f.sway - f.forward * (s * densityFatorZ);
 }
 
+void SkyhullBase::FormationScratch::Resize(size_t n) {
+  transform.resize(n);
+  for (std::vector<float>* v : {&pointX, &pointY, &pointZ, &wave, &fromX, &fromY, &fromZ, &turnX, &turnY, &turnZ, &turnW})
+    v->resize(n);
+}
+
+namespace {
+
+using FleetMath::Lanes;
+
+Lanes LoadLanes(const std::vector<float>& v, size_t k) {
+  Lanes l;
+  std::memcpy(&l, &v[k], sizeof l);
+  return l;
+}
+
+}  // namespace
+
 void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
   if (skyhullChildrenList.empty()) return;
   if (childTransforms_.size() != skyhullChildrenList.size() || childAtRoot_.size() != childTransforms_.size())
@@ -204,67 +222,125 @@ void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
   const size_t n = std::min(skyhullChildrenList.size(), trianglePointList.size());
 
   // Every plane is at the scene root (the pool makes them there), where local is world, and
-  // each one's step reads only itself: first every aim, then the rotations four planes at a
-  // time, whose square roots and divisions would otherwise leave each plane waiting on the
-  // last. The results are those of one plane after the other, bit for bit.
+  // each one's step reads only itself. So first every live plane's inputs are laid out by
+  // axis, then four planes go through the step at a time in vector lanes: each lane does
+  // exactly the arithmetic of UpdateFormationInTurn, in the same order, so the poses are those
+  // of one plane after the other, bit for bit, at about a quarter of the instructions.
   FormationScratch& w = formation_;
   // Room for every plane and the idle lanes of a last group of four.
   const size_t room = (n + 3) / 4 * 4;
-  if (w.transform.size() < room) {
-    w.transform.resize(room);
-    w.aim.resize(room);
-    w.current.resize(room);
-    w.x.resize(room);
-    w.y.resize(room);
-    w.z.resize(room);
-  }
+  if (w.transform.size() < room) w.Resize(room);
   const engine::ObjectRegistry* registry = engine::ObjectRegistry::live();
+  // Plain pointers: the stores below would otherwise make the compiler reload every vector's
+  // data pointer after each one.
+  const engine::Ref<SkyhullChild>* const children = skyhullChildrenList.data();
+  engine::Transform* const* const transforms = childTransforms_.data();
+  const Vector3* const points = trianglePointList.data();
   size_t live = 0, last = 0;
   for (size_t i = 0; i < n; ++i) {
     // The planes' transforms and id slots lie apart in memory: ask for those a few steps
     // ahead early.
     if (i + 16 < n) {
-      if (childTransforms_[i + 16]) childTransforms_[i + 16]->Prefetch();
-      if (registry != nullptr) registry->Prefetch(skyhullChildrenList[i + 16].id());
+      if (transforms[i + 16]) transforms[i + 16]->Prefetch();
+      if (registry != nullptr) registry->Prefetch(children[i + 16].id());
     }
     // A live child's transform lives as long as it does: the Ref says whether it still does.
-    if (!skyhullChildrenList[i]) continue;
-    engine::Transform& ct = *childTransforms_[i];
-    const Vector3 target = FormationOrigin(f, inPlay, time, i) + f.toWorld.MultiplyPoint3x4(trianglePointList[i]);
+    if (!children[i]) continue;
+    engine::Transform& ct = *transforms[i];
     const Vector3 from = ct.localPosition();
-    const Vector3 aim = Vector3::Lerp(from, target, f.follow);
-    const Vector3 dir = aim - from;
+    const Quaternion turn = ct.localRotation();
     w.transform[live] = &ct;
-    w.aim[live] = aim;
-    w.current[live] = ct.localRotation();
-    w.x[live] = dir.x;
-    w.y[live] = dir.y;
-    w.z[live] = dir.z;
+    w.pointX[live] = points[i].x;
+    w.pointY[live] = points[i].y;
+    w.pointZ[live] = points[i].z;
+    w.wave[live] = i < static_cast<size_t>(kFormationPointCount) ? f.waves[i] : std::sin(time + static_cast<float>(i) * 0.1f);
+    w.fromX[live] = from.x;
+    w.fromY[live] = from.y;
+    w.fromZ[live] = from.z;
+    w.turnX[live] = turn.x;
+    w.turnY[live] = turn.y;
+    w.turnZ[live] = turn.z;
+    w.turnW[live] = turn.w;
     ++live;
     last = i;
   }
   if (live == 0) return;
-  // Idle lanes of the last group face ahead.
+  // Idle lanes of the last group: any finite values; their results are dropped.
   for (size_t k = live; k % 4 != 0; ++k) {
-    w.x[k] = 0.0f;
-    w.y[k] = 0.0f;
-    w.z[k] = 1.0f;
+    for (std::vector<float>* v : {&w.pointX, &w.pointY, &w.pointZ, &w.wave, &w.fromX, &w.fromY, &w.fromZ, &w.turnX,
+                                  &w.turnY, &w.turnZ})
+      (*v)[k] = 0.0f;
+    w.turnW[k] = 1.0f;
   }
-  Quaternion look[4];
+
+  const engine::Matrix4x4& m = f.toWorld;
+  const float follow = engine::Mathf::Clamp01(f.follow);
+  Vector3 lastAim;
+  Quaternion lastLook;
   for (size_t k = 0; k < live; k += 4) {
-    FleetMath::Lanes x, y, z;
-    std::memcpy(&x, &w.x[k], sizeof x);
-    std::memcpy(&y, &w.y[k], sizeof y);
-    std::memcpy(&z, &w.z[k], sizeof z);
-    FleetMath::LookRotation4(x, y, z, look);
-    for (size_t j = k; j < std::min(live, k + 4); ++j)
-      w.transform[j]->SetLocalPositionAndRotation(
-          w.aim[j], FleetMath::TurnTowards(w.current[j], look[j - k], kChildTurnDegrees, f.cosHalfTurn));
+    const size_t lanes = std::min<size_t>(4, live - k);
+    const Lanes px = LoadLanes(w.pointX, k), py = LoadLanes(w.pointY, k), pz = LoadLanes(w.pointZ, k);
+    const Lanes fx = LoadLanes(w.fromX, k), fy = LoadLanes(w.fromY, k), fz = LoadLanes(w.fromZ, k);
+    // FormationOrigin: orgin + up * (s * densityFatorY) + sway - forward * (s * densityFatorZ).
+    Lanes ox, oy, oz;
+    if (inPlay) {
+      const Lanes s = LoadLanes(w.wave, k);
+      const Lanes a = s * densityFatorY, b = s * densityFatorZ;
+      ox = ((orgin.x + f.up.x * a) + f.sway.x) - f.forward.x * b;
+      oy = ((orgin.y + f.up.y * a) + f.sway.y) - f.forward.y * b;
+      oz = ((orgin.z + f.up.z * a) + f.sway.z) - f.forward.z * b;
+    } else {
+      ox = Lanes{} + f.still.x;
+      oy = Lanes{} + f.still.y;
+      oz = Lanes{} + f.still.z;
+    }
+    // target = origin + toWorld.MultiplyPoint3x4(point); aim = Lerp(from, target, follow).
+    const Lanes tx = ox + (((m.at(0, 0) * px + m.at(0, 1) * py) + m.at(0, 2) * pz) + m.at(0, 3));
+    const Lanes ty = oy + (((m.at(1, 0) * px + m.at(1, 1) * py) + m.at(1, 2) * pz) + m.at(1, 3));
+    const Lanes tz = oz + (((m.at(2, 0) * px + m.at(2, 1) * py) + m.at(2, 2) * pz) + m.at(2, 3));
+    const Lanes ax = fx + (tx - fx) * follow, ay = fy + (ty - fy) * follow, az = fz + (tz - fz) * follow;
+    const Lanes dx = ax - fx, dy = ay - fy, dz = az - fz;
+
+    FleetMath::LookLanes look = FleetMath::LookRotationLanes(dx, dy, dz);
+    for (size_t j = 0; j < lanes; ++j) {
+      if (!look.special[j]) continue;
+      const Quaternion q = FleetMath::LookRotation({dx[j], dy[j], dz[j]});
+      look.x[j] = q.x;
+      look.y[j] = q.y;
+      look.z[j] = q.z;
+      look.w[j] = q.w;
+    }
+    // TurnTowards: a look within the step is taken as it is; the rest turn by the step.
+    const Lanes cx = LoadLanes(w.turnX, k), cy = LoadLanes(w.turnY, k), cz = LoadLanes(w.turnZ, k),
+                cw = LoadLanes(w.turnW, k);
+    const Lanes d = FleetMath::AbsLanes(((cx * look.x + cy * look.y) + cz * look.z) + cw * look.w);
+    const FleetMath::LaneMask within = d >= f.cosHalfTurn;
+    Lanes rx = look.x, ry = look.y, rz = look.z, rw = look.w;
+    for (size_t j = 0; j < lanes; ++j) {
+      if (within[j]) continue;
+      const Quaternion q = FleetMath::TurnTowards({cx[j], cy[j], cz[j], cw[j]}, {look.x[j], look.y[j], look.z[j], look.w[j]},
+                                                  kChildTurnDegrees, f.cosHalfTurn);
+      rx[j] = q.x;
+      ry[j] = q.y;
+      rz[j] = q.z;
+      rw[j] = q.w;
+    }
+    // Quaternion::Normalize, as the transform's rotation setter would apply it.
+    const Lanes length = FleetMath::SqrtLanes(((rx * rx + ry * ry) + rz * rz) + rw * rw);
+    const FleetMath::LaneMask tiny = length < 1e-12f;
+    const Lanes nx = tiny ? Lanes{} : rx / length, ny = tiny ? Lanes{} : ry / length, nz = tiny ? Lanes{} : rz / length;
+    const Lanes nw = tiny ? Lanes{1.0f, 1.0f, 1.0f, 1.0f} : rw / length;
+    for (size_t j = 0; j < lanes; ++j)
+      w.transform[k + j]->SetLocalPose({ax[j], ay[j], az[j]}, {nx[j], ny[j], nz[j], nw[j]});
+    if (k + lanes == live) {
+      lastAim = {ax[lanes - 1], ay[lanes - 1], az[lanes - 1]};
+      lastLook = {look.x[lanes - 1], look.y[lanes - 1], look.z[lanes - 1], look.w[lanes - 1]};
+    }
   }
   // The fleet's working fields end as the one-by-one walk leaves them: the last plane's.
   orginChild = FormationOrigin(f, inPlay, time, last);
-  childAim = w.aim[live - 1];
-  childQua = look[(live - 1) % 4];
+  childAim = lastAim;
+  childQua = lastLook;
 }
 
 void SkyhullBase::UpdateFormationInTurn(bool inPlay, float time, float dt) {

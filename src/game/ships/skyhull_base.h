@@ -170,12 +170,15 @@ class SkyhullBase : public engine::Component, public ICanBeShooted, public IShoo
   std::vector<engine::Transform*> childTransforms_;
   std::vector<uint8_t> childAtRoot_;  // 1 where the plane had no parent when it joined
   size_t childrenOffRoot_ = 0;         // zeros in childAtRoot_
-  // The formation step's per-plane working values, kept between steps to reuse the storage.
+  // The formation step's per-plane inputs, side by side by axis for four-lane loads; kept
+  // between steps to reuse the storage.
   struct FormationScratch {
     std::vector<engine::Transform*> transform;
-    std::vector<engine::Vector3> aim;
-    std::vector<engine::Quaternion> current;
-    std::vector<float> x, y, z;  // aim - position, by axis, for four-lane loads
+    std::vector<float> pointX, pointY, pointZ;    // the formation point
+    std::vector<float> wave;                      // sin(time + i * 0.1)
+    std::vector<float> fromX, fromY, fromZ;       // where the plane is
+    std::vector<float> turnX, turnY, turnZ, turnW;  // how it is turned
+    void Resize(size_t n);
   };
   FormationScratch formation_;
   // The formation when some plane sits under a parent: one plane after the other.

@@ -1,6 +1,11 @@
 // The formation step's rotation helpers answer what the engine's general ones answer.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 #include "engine/core/quaternion.h"
 #include "engine/core/random.h"
 #include "game/ships/fleet_math.h"
@@ -20,6 +25,44 @@ TEST(FleetMath, LookRotationMatchesTheEngineForAnyDirection) {
     EXPECT_LT(Quaternion::Angle(mine, Quaternion::LookRotation(d)), 0.05f) << d.ToString();
     EXPECT_NEAR(Quaternion::Dot(mine, mine), 1.0f, 1e-5f);
   }
+}
+
+// The formation turns four planes at a time: every lane must be bit for bit the scalar answer,
+// or a fleet's poses would depend on which planes happen to share a group.
+TEST(FleetMath, LookRotationLanesAreTheScalarAnswerInEveryLane) {
+  engine::Random random(11);
+  std::vector<Vector3> dirs = {{0, 0, 1}, {0, 0, -1}, {1e-20f, 0, -1}, {0, 1, 0}, {0, 0, 0}, {0, -3, 0}, {1e-30f, 1, 0}};
+  for (int i = 0; i < 400; ++i) dirs.push_back(random.insideUnitSphere() * random.Range(0.001f, 30.0f));
+  while (dirs.size() % 4 != 0) dirs.push_back({1, 2, 3});
+  auto bits = [](float v) {
+    uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  for (size_t k = 0; k < dirs.size(); k += 4) {
+    FleetMath::Lanes x, y, z;
+    for (int j = 0; j < 4; ++j) {
+      x[j] = dirs[k + j].x;
+      y[j] = dirs[k + j].y;
+      z[j] = dirs[k + j].z;
+    }
+    const FleetMath::LookLanes lanes = FleetMath::LookRotationLanes(x, y, z);
+    for (int j = 0; j < 4; ++j) {
+      const Vector3 d = dirs[k + j];
+      const float flat2 = d.x * d.x + d.z * d.z, len2 = flat2 + d.y * d.y;
+      const bool special = len2 == 0.0f || flat2 < 1e-10f * len2;
+      ASSERT_EQ(lanes.special[j] != 0, special) << d.ToString();
+      if (special) continue;
+      const Quaternion scalar = FleetMath::LookRotation(d);
+      EXPECT_EQ(bits(lanes.x[j]), bits(scalar.x)) << d.ToString();
+      EXPECT_EQ(bits(lanes.y[j]), bits(scalar.y)) << d.ToString();
+      EXPECT_EQ(bits(lanes.z[j]), bits(scalar.z)) << d.ToString();
+      EXPECT_EQ(bits(lanes.w[j]), bits(scalar.w)) << d.ToString();
+    }
+  }
+  const FleetMath::Lanes v{-0.0f, -2.5f, 3.0f, -1e-30f};
+  const FleetMath::Lanes a = FleetMath::AbsLanes(v);
+  for (int j = 0; j < 4; ++j) EXPECT_EQ(bits(a[j]), bits(std::fabs(v[j])));
 }
 
 TEST(FleetMath, TurnTowardsMatchesRotateTowards) {

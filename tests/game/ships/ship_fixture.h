@@ -37,7 +37,11 @@
 namespace skyhull_test {
 
 // The ship core alone: it flies, eats and shoots, and nothing steers it.
-class ShipTestHost : public SkyhullBase {};
+class ShipTestHost : public SkyhullBase {
+ public:
+  using SkyhullBase::RefreshChildTransforms;
+  using SkyhullBase::UpdateFormation;
+};
 
 inline constexpr const char* kTestHostPath = "Test/ShipHost";
 

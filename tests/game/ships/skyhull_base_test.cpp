@@ -1,6 +1,10 @@
 // The ship core: formation points, score-driven values, searchlight growth, the chase, the
 // arena edge, target choice, firing rate, growth limits and destruction.
 #include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/random.h"
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
@@ -43,6 +47,53 @@ TEST_F(SkyhullBaseTest, FormationHas1252PointsFilledFromTheInside) {
 
   host->InitTriangleOffset();
   EXPECT_EQ(host->trianglePointList.size(), 1521u);
+}
+
+// The formation moves a fleet at the scene root four planes at a time; with any plane under a
+// parent it goes one plane after the other. Both must leave every root plane in the same pose,
+// to the bit: a seeded match would otherwise depend on which path a step took.
+TEST_F(SkyhullBaseTest, FormationInLanesGivesThePosesOfOnePlaneAfterTheOther) {
+  ShipTestHost* host = SpawnHost({3, 0, -2}, 40, 203);
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(host->childAirPlaneCount(), 203);
+  std::vector<engine::Transform*> planes;
+  for (const auto& c : host->skyhullChildrenList) planes.push_back(&c->transform());
+  // Scattered poses: planes far from their points, most turned further away than one step.
+  engine::Random random(21);
+  for (engine::Transform* t : planes)
+    t->SetLocalPositionAndRotation(random.insideUnitSphere() * 12.0f, random.rotation());
+  struct Pose {
+    Vector3 p;
+    engine::Quaternion q;
+  };
+  std::vector<Pose> start;
+  for (engine::Transform* t : planes) start.push_back({t->localPosition(), t->localRotation()});
+  auto restore = [&] {
+    for (size_t i = 0; i < planes.size(); ++i) planes[i]->SetLocalPose(start[i].p, start[i].q);
+  };
+  auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+
+  host->UpdateFormation(true, 4.25f, 0.02f);
+  std::vector<Pose> lanes;
+  for (engine::Transform* t : planes) lanes.push_back({t->localPosition(), t->localRotation()});
+  const Vector3 laneAim = host->childAim;
+  const engine::Quaternion laneLook = host->childQua;
+
+  restore();
+  // The first plane under an object at the origin: the formation takes the one-by-one walk.
+  engine::SceneObject* holder = engine.scene().CreateObject("Holder");
+  planes[0]->SetParent(&holder->transform(), false);
+  host->RefreshChildTransforms();
+  host->UpdateFormation(true, 4.25f, 0.02f);
+  for (size_t i = 1; i < planes.size(); ++i) {
+    const Vector3 p = planes[i]->localPosition();
+    const engine::Quaternion q = planes[i]->localRotation();
+    ASSERT_TRUE(same(p.x, lanes[i].p.x) && same(p.y, lanes[i].p.y) && same(p.z, lanes[i].p.z)) << i;
+    ASSERT_TRUE(same(q.x, lanes[i].q.x) && same(q.y, lanes[i].q.y) && same(q.z, lanes[i].q.z) && same(q.w, lanes[i].q.w))
+        << i;
+  }
+  EXPECT_TRUE(same(host->childAim.x, laneAim.x) && same(host->childAim.z, laneAim.z));
+  EXPECT_TRUE(same(host->childQua.w, laneLook.w) && same(host->childQua.y, laneLook.y));
 }
 
 TEST_F(SkyhullBaseTest, ScoreSetsShotIntervalEatingRadiusAndFormationShift) {
