@@ -79,6 +79,15 @@ inline LookLanes LookRotationLanes(Lanes x, Lanes y, Lanes z) {
   return {yw * px * inv, yy * pw * inv, -yy * px * inv, yw * pw * inv, (len2 == 0.0f) | (flat2 < 1e-10f * len2)};
 }
 
+// One bit per lane that is set in the mask (lane 0 in bit 0).
+inline int MaskBits(LaneMask m) {
+#if defined(__SSE__)
+  return _mm_movemask_ps(reinterpret_cast<__m128>(m));
+#else
+  return (m[0] ? 1 : 0) | (m[1] ? 2 : 0) | (m[2] ? 4 : 0) | (m[3] ? 8 : 0);
+#endif
+}
+
 // |v| lane by lane, as std::fabs: the sign bit cleared.
 inline Lanes AbsLanes(Lanes v) {
   return reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(v) & LaneMask{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff});

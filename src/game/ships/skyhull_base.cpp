@@ -236,6 +236,18 @@ void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
   const engine::Ref<SkyhullChild>* const children = skyhullChildrenList.data();
   engine::Transform* const* const transforms = childTransforms_.data();
   const Vector3* const points = trianglePointList.data();
+  engine::Transform** const laneTransform = w.transform.data();
+  float* const pointX = w.pointX.data();
+  float* const pointY = w.pointY.data();
+  float* const pointZ = w.pointZ.data();
+  float* const wave = w.wave.data();
+  float* const fromX = w.fromX.data();
+  float* const fromY = w.fromY.data();
+  float* const fromZ = w.fromZ.data();
+  float* const turnX = w.turnX.data();
+  float* const turnY = w.turnY.data();
+  float* const turnZ = w.turnZ.data();
+  float* const turnW = w.turnW.data();
   size_t live = 0, last = 0;
   for (size_t i = 0; i < n; ++i) {
     // The planes' transforms and id slots lie apart in memory: ask for those a few steps
@@ -244,23 +256,23 @@ void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
       if (transforms[i + 16]) transforms[i + 16]->Prefetch();
       if (registry != nullptr) registry->Prefetch(children[i + 16].id());
     }
-    // A live child's transform lives as long as it does: the Ref says whether it still does.
-    if (!children[i]) continue;
-    engine::Transform& ct = *transforms[i];
+    // A live child's transform lives as long as it does: the id says whether it still does.
+    if (children[i].unsafePointer() == nullptr || registry == nullptr || !registry->IsAlive(children[i].id())) continue;
+    const engine::Transform& ct = *transforms[i];
     const Vector3 from = ct.localPosition();
     const Quaternion turn = ct.localRotation();
-    w.transform[live] = &ct;
-    w.pointX[live] = points[i].x;
-    w.pointY[live] = points[i].y;
-    w.pointZ[live] = points[i].z;
-    w.wave[live] = i < static_cast<size_t>(kFormationPointCount) ? f.waves[i] : std::sin(time + static_cast<float>(i) * 0.1f);
-    w.fromX[live] = from.x;
-    w.fromY[live] = from.y;
-    w.fromZ[live] = from.z;
-    w.turnX[live] = turn.x;
-    w.turnY[live] = turn.y;
-    w.turnZ[live] = turn.z;
-    w.turnW[live] = turn.w;
+    pointX[live] = points[i].x;
+    pointY[live] = points[i].y;
+    pointZ[live] = points[i].z;
+    wave[live] = i < static_cast<size_t>(kFormationPointCount) ? f.waves[i] : std::sin(time + static_cast<float>(i) * 0.1f);
+    fromX[live] = from.x;
+    fromY[live] = from.y;
+    fromZ[live] = from.z;
+    turnX[live] = turn.x;
+    turnY[live] = turn.y;
+    turnZ[live] = turn.z;
+    turnW[live] = turn.w;
+    laneTransform[live] = transforms[i];
     ++live;
     last = i;
   }
@@ -302,8 +314,9 @@ void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
     const Lanes dx = ax - fx, dy = ay - fy, dz = az - fz;
 
     FleetMath::LookLanes look = FleetMath::LookRotationLanes(dx, dy, dz);
-    for (size_t j = 0; j < lanes; ++j) {
-      if (!look.special[j]) continue;
+    const int special = FleetMath::MaskBits(look.special);
+    for (size_t j = 0; special != 0 && j < lanes; ++j) {
+      if (!((special >> j) & 1)) continue;
       const Quaternion q = FleetMath::LookRotation({dx[j], dy[j], dz[j]});
       look.x[j] = q.x;
       look.y[j] = q.y;
@@ -314,10 +327,10 @@ void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
     const Lanes cx = LoadLanes(w.turnX, k), cy = LoadLanes(w.turnY, k), cz = LoadLanes(w.turnZ, k),
                 cw = LoadLanes(w.turnW, k);
     const Lanes d = FleetMath::AbsLanes(((cx * look.x + cy * look.y) + cz * look.z) + cw * look.w);
-    const FleetMath::LaneMask within = d >= f.cosHalfTurn;
+    const int within = FleetMath::MaskBits(d >= f.cosHalfTurn);
     Lanes rx = look.x, ry = look.y, rz = look.z, rw = look.w;
-    for (size_t j = 0; j < lanes; ++j) {
-      if (within[j]) continue;
+    for (size_t j = 0; within != 0xf && j < lanes; ++j) {
+      if ((within >> j) & 1) continue;
       const Quaternion q = FleetMath::TurnTowards({cx[j], cy[j], cz[j], cw[j]}, {look.x[j], look.y[j], look.z[j], look.w[j]},
                                                   kChildTurnDegrees, f.cosHalfTurn);
       rx[j] = q.x;
