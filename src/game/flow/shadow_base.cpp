@@ -119,10 +119,12 @@ void ShadowUpdater::LateUpdate() {
   constexpr size_t kAhead = 16;
   const size_t hotFirst = engine::Transform::HotOffset();
   const size_t hotLast = hotFirst + engine::Transform::HotBytes() - 1;
+  // A plain pointer: the pose stores below would otherwise have the list's pointer reloaded.
+  Entry* const entries = entries_.data();
   for (size_t i = 0; i < n; ++i) {
     // The transforms lie apart in memory: ask for those a few entries ahead early.
     if (i + kAhead < n) {
-      const Entry& next = entries_[i + kAhead];
+      const Entry& next = entries[i + kAhead];
       next.self->Prefetch();
       __builtin_prefetch(&next.shadow->targetPos, 1);
       // The target may be gone: its address is only handed to the prefetcher, never used.
@@ -134,9 +136,9 @@ void ShadowUpdater::LateUpdate() {
       }
       if (registry != nullptr) registry->Prefetch(next.target.id());
     }
-    Entry& e = entries_[i];
-    engine::Transform* target = e.target.Get();
-    if (target == nullptr) continue;
+    Entry& e = entries[i];
+    engine::Transform* target = e.target.unsafePointer();
+    if (target == nullptr || registry == nullptr || !registry->IsAlive(e.target.id())) continue;
     // At the scene root a transform moves only through its own local values; under a parent
     // any ancestor may have moved it.
     if (target->knownAtRoot() && e.self->knownAtRoot()) {
