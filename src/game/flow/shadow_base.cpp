@@ -11,7 +11,6 @@
 inline void ShadowUpdater::MoveAtRoot(Entry& e, engine::Transform& target) {
   const engine::Vector3 p = target.localPosition();
   const engine::Vector3 at(p.x, e.height, p.z);
-  e.shadow->targetPos = at;
   // The plane's rotation is already unit length: copied as it is.
   e.self->SetLocalPose(at, target.localRotation());
   e.targetVersion = target.localVersion();
@@ -39,8 +38,7 @@ void ShadowBase::UpdateShadow() {
   engine::Transform* target = Target.Get();
   if (target == nullptr) return;
   engine::Vector3 p = target->position();
-  targetPos = engine::Vector3(p.x, Height, p.z);
-  transform().position(targetPos);
+  transform().position(engine::Vector3(p.x, Height, p.z));
   transform().rotation(target->rotation());
 }
 
@@ -105,7 +103,6 @@ void ShadowUpdater::Move(Entry& e, engine::Transform& target) {
   }
   engine::Vector3 p = target.position();
   engine::Vector3 at(p.x, e.height, p.z);
-  e.shadow->targetPos = at;
   e.self->position(at);
   e.self->rotation(target.rotation());
   e.targetVersion = target.localVersion();
@@ -126,7 +123,6 @@ void ShadowUpdater::LateUpdate() {
     if (i + kAhead < n) {
       const Entry& next = entries[i + kAhead];
       next.self->Prefetch();
-      __builtin_prefetch(&next.shadow->targetPos, 1);
       // The target may be gone: its address is only handed to the prefetcher, never used.
       // Its local pose, version and parent are the transform's hot fields (one cache line in
       // the transform slab, two at most elsewhere).

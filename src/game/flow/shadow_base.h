@@ -16,12 +16,15 @@ class ShadowBase : public ResMonoBase {
  public:
   ShadowBase() = default;
   // A copy is a new shadow: it is on nobody's list yet.
-  ShadowBase(const ShadowBase& o) : ResMonoBase(o), Target(o.Target), Height(o.Height), targetPos(o.targetPos) {}
+  ShadowBase(const ShadowBase& o) : ResMonoBase(o), Target(o.Target), Height(o.Height) {}
 
   // Set through Init (the updater keeps its own copy of it while the shadow is enabled).
   engine::Ref<engine::Transform> Target;
   float Height = 0.05f;  // template value: the shadow's fixed height
-  engine::Vector3 targetPos;
+  // Where the shadow was last placed: below its target, at Height. Read from the shadow's own
+  // pose rather than kept beside it, so the late walk over thousands of shadows does not
+  // write one more cache line per shadow each frame.
+  engine::Vector3 targetPos() const { return transform().position(); }
 
   // Follows `target` (scale 0.8 of the target's local scale).
   void Init(engine::Transform* target);

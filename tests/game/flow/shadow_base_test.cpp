@@ -37,7 +37,7 @@ class ShadowBaseTest : public skyhull_test::EngineTest {
     EXPECT_FLOAT_EQ(at.y, s.Height);
     EXPECT_FLOAT_EQ(at.z, p.z);
     EXPECT_TRUE(s.transform().rotation() == target.rotation());
-    EXPECT_EQ(s.targetPos, at);
+    EXPECT_EQ(s.targetPos(), at);
   }
 };
 
