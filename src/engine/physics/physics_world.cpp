@@ -54,23 +54,25 @@ PhysicsWorld::~PhysicsWorld() {
 // --- Registration ---------------------------------------------------------------------------
 
 PhysicsWorld::Proxy PhysicsWorld::ProxyOf(Collider& c) const {
-  SceneObject& object = c.gameObject();
   const uint32_t serial = SerialOf(c);
   uint32_t sole = 0;
   if (c.bookkeeping_.ignoredPairs != 0)
     if (auto it = ignorePartners_.find(serial); it != ignorePartners_.end() && it->second.size() == 1)
       sole = it->second[0];
+  const ColliderShape& shape = c.shape_;
   return {&c.transform(),
-          &object,
           serial,
-          object.layer() & 31,
+          sole,
+          shape.extent.x,
+          static_cast<uint8_t>(c.gameObject().layer() & 31),
           c.isTrigger_,
           c.bookkeeping_.ignoredPairs != 0,
           c.bookkeeping_.warnedNotFinite,
-          sole,
-          c.shape_,
-          c.shape_.center.x == 0 && c.shape_.center.y == 0 && c.shape_.center.z == 0};
+          shape.kind,
+          shape.center.x == 0 && shape.center.y == 0 && shape.center.z == 0};
 }
+
+PhysicsWorld::ProxyDetail PhysicsWorld::DetailOf(Collider& c) { return {&c.gameObject(), c.shape_}; }
 
 void PhysicsWorld::CountTrigger(const Proxy& p, int delta) {
   if (p.trigger) triggerLayers_[p.layer] += static_cast<uint32_t>(delta);
@@ -81,6 +83,7 @@ void PhysicsWorld::Register(Collider& c) {
   c.bookkeeping_.index = static_cast<int32_t>(colliders_.size());
   colliders_.push_back(&c);
   proxies_.push_back(ProxyOf(c));
+  details_.push_back(DetailOf(c));
   CountTrigger(proxies_.back(), +1);
 }
 
@@ -92,9 +95,11 @@ void PhysicsWorld::Unregister(Collider& c) {
   CountTrigger(proxies_[i], -1);
   colliders_[i] = colliders_.back();
   proxies_[i] = proxies_.back();
+  details_[i] = details_.back();
   colliders_[i]->bookkeeping_.index = static_cast<int32_t>(i);
   colliders_.pop_back();
   proxies_.pop_back();
+  details_.pop_back();
   c.bookkeeping_.index = -1;
 }
 
@@ -104,6 +109,7 @@ void PhysicsWorld::Refresh(Collider& c) {
   bool warned = proxies_[i].warnedNotFinite;
   CountTrigger(proxies_[i], -1);
   proxies_[i] = ProxyOf(c);
+  details_[i] = DetailOf(c);
   proxies_[i].warnedNotFinite = warned;
   CountTrigger(proxies_[i], +1);
 }
@@ -207,14 +213,15 @@ void PhysicsWorld::Step() {
 
 namespace {
 
-// A sphere collider on a transform at the scene root, where local is world and the parent's
-// scale is one: the arithmetic of ShapeInFrame with the root frame, without the frame.
-inline Bounds RootSphereBounds(const ColliderShape& shape, bool centred, const Transform& t) {
+// A sphere collider of `localRadius` on a transform at the scene root, where local is world and
+// the parent's scale is one: the arithmetic of ShapeInFrame with the root frame, without the
+// frame. `center` is read only for a sphere off its object's origin.
+inline Bounds RootSphereBounds(const Transform& t, float localRadius, bool centred, const Vector3& center) {
   Vector3 point = t.localPosition();
   const Vector3 scale = t.localScale();
-  if (!centred) point += t.localRotation() * Vector3::Scale(scale, shape.center);
+  if (!centred) point += t.localRotation() * Vector3::Scale(scale, center);
   const float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-  const float radius = shape.extent.x * largest;
+  const float radius = localRadius * largest;
   Bounds b;
   b.center = point;
   b.extents = {radius, radius, radius};
@@ -268,6 +275,7 @@ void PhysicsWorld::Gather() {
   // every store.
   ParentFrame frame(nullptr);
   Proxy* const proxies = proxies_.data();
+  const ProxyDetail* const details = details_.data();
   Entry* const entries = entries_.data();
   Bounds* const boxes = boxes_.data();
   uint8_t* const triggers = triggers_.data();
@@ -285,14 +293,14 @@ void PhysicsWorld::Gather() {
     Bounds bounds;
     bool box = false;
     bool finite;
-    if (p.shape.kind == ColliderShape::Kind::Sphere && p.transform->knownAtRoot()) {
-      bounds = RootSphereBounds(p.shape, p.centred, *p.transform);
+    if (p.kind == ColliderShape::Kind::Sphere && p.transform->knownAtRoot()) {
+      bounds = RootSphereBounds(*p.transform, p.radius, p.centred, details[k].shape.center);
       finite = AllFinite(bounds.center, bounds.extents.x);
     } else {
       const Transform& t = *p.transform;
       const Transform* parent = t.parent();
       if (parent != frame.parent) frame = ParentFrame(parent);
-      const WorldShape shape = ShapeInFrame(p.shape, t, frame);
+      const WorldShape shape = ShapeInFrame(details[k].shape, t, frame);
       bounds = shape.bounds;
       box = shape.kind == WorldShape::Kind::Box;
       finite = bounds.finite();
@@ -300,7 +308,7 @@ void PhysicsWorld::Gather() {
     }
     if (!finite) {
       if (!p.warnedNotFinite)
-        Log::Warning("the collider of \"" + p.object->name() + "\" has a non-finite pose or size; left out of contacts");
+        Log::Warning("the collider of \"" + details[k].object->name() + "\" has a non-finite pose or size; left out of contacts");
       p.warnedNotFinite = true;
       continue;
     }
@@ -380,7 +388,8 @@ void PhysicsWorld::FindAllPairs() {
 void PhysicsWorld::Consider(uint32_t i, uint32_t j) {
   const Proxy& a = proxies_[entries_[i].proxy];
   const Proxy& b = proxies_[entries_[j].proxy];
-  if (a.object == b.object) return;  // an object's own colliders never pair with each other
+  // An object's own colliders never pair with each other.
+  if (details_[entries_[i].proxy].object == details_[entries_[j].proxy].object) return;
   // The exact test before the ignore look-up: it is the cheaper of the two filters.
   if (!Overlaps(ShapeOf(i), ShapeOf(j))) return;
   if (a.ignores && b.ignores && Ignored(a, b)) return;

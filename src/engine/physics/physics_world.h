@@ -85,20 +85,28 @@ class PhysicsWorld {
     bool entered[2] = {false, false};  // which side has been sent its enter
   };
   // What the pass reads of a collider taking part, side by side with colliders_, so the pass
-  // walks one array instead of three objects per collider. Refresh keeps it current.
+  // walks one array instead of three objects per collider. Refresh keeps it current. Half a
+  // cache line: the gather streams through every collider's record each step; the rest of
+  // what the pass may need is in ProxyDetail.
   struct Proxy {
     Transform* transform;
-    SceneObject* object;
     uint32_t serial;
-    int32_t layer;
-    bool trigger;
-    bool ignores;  // named by some IgnoreCollision pair
-    bool warnedNotFinite;
     // The one collider it ignores, when it ignores just one (a plane and its host's
     // searchlight, say): the pair test is then a comparison instead of a look-up. 0 otherwise.
     uint32_t soleIgnored;
-    ColliderShape shape;
+    float radius;  // a sphere's radius in its object's space
+    uint8_t layer;
+    bool trigger;
+    bool ignores;  // named by some IgnoreCollision pair
+    bool warnedNotFinite;
+    ColliderShape::Kind kind;
     bool centred;  // the shape sits at the object's origin: placing it needs no rotation
+  };
+  static_assert(sizeof(Proxy) <= 32, "the gather streams one record per collider: keep it small");
+  // Read for boxes, off-centre shapes, pairs whose bounds meet and warnings only.
+  struct ProxyDetail {
+    SceneObject* object;
+    ColliderShape shape;
   };
   // A collider as the pass sees it this step: its record (read again only for pairs whose
   // bounds meet) and, for a box, its world shape in boxShapes_. A sphere's world shape is
@@ -118,6 +126,7 @@ class PhysicsWorld {
   // The collider's settings, its object's layer or its ignored pairs changed.
   void Refresh(Collider& c);
   Proxy ProxyOf(Collider& c) const;
+  static ProxyDetail DetailOf(Collider& c);
   // The collider is being destroyed: drop what names it beyond its pairs.
   void Forget(Collider& c);
 
@@ -143,6 +152,7 @@ class PhysicsWorld {
 
   std::vector<Collider*> colliders_;
   std::vector<Proxy> proxies_;  // parallel to colliders_
+  std::vector<ProxyDetail> details_;  // parallel to colliders_
   uint32_t layerMask_[32];
   // Triggers in the world per layer: which solid layers any trigger can reach, without a walk.
   uint32_t triggerLayers_[32] = {};
