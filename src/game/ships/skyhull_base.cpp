@@ -302,9 +302,9 @@ void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
       oy = ((orgin.y + f.up.y * a) + f.sway.y) - f.forward.y * b;
       oz = ((orgin.z + f.up.z * a) + f.sway.z) - f.forward.z * b;
     } else {
-      ox = Lanes{} + f.still.x;
-      oy = Lanes{} + f.still.y;
-      oz = Lanes{} + f.still.z;
+      ox = Lanes{f.still.x, f.still.x, f.still.x, f.still.x};
+      oy = Lanes{f.still.y, f.still.y, f.still.y, f.still.y};
+      oz = Lanes{f.still.z, f.still.z, f.still.z, f.still.z};
     }
     // target = origin + toWorld.MultiplyPoint3x4(point); aim = Lerp(from, target, follow).
     const Lanes tx = ox + (((m.at(0, 0) * px + m.at(0, 1) * py) + m.at(0, 2) * pz) + m.at(0, 3));

@@ -74,6 +74,7 @@ TEST_F(SkyhullBaseTest, FormationInLanesGivesThePosesOfOnePlaneAfterTheOther) {
   auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
 
   host->UpdateFormation(true, 4.25f, 0.02f);
+  host->UpdateFormation(false, 4.27f, 0.02f);  // out of play every plane heads for one origin
   std::vector<Pose> lanes;
   for (engine::Transform* t : planes) lanes.push_back({t->localPosition(), t->localRotation()});
   const Vector3 laneAim = host->childAim;
@@ -85,6 +86,7 @@ TEST_F(SkyhullBaseTest, FormationInLanesGivesThePosesOfOnePlaneAfterTheOther) {
   planes[0]->SetParent(&holder->transform(), false);
   host->RefreshChildTransforms();
   host->UpdateFormation(true, 4.25f, 0.02f);
+  host->UpdateFormation(false, 4.27f, 0.02f);
   for (size_t i = 1; i < planes.size(); ++i) {
     const Vector3 p = planes[i]->localPosition();
     const engine::Quaternion q = planes[i]->localRotation();
