@@ -235,13 +235,14 @@ inline bool AllFinite(Vector3 p, float r) { return (p.x - p.x) + (p.y - p.y) + (
 }  // namespace
 
 // Inline, with each axis spelt out: the gather adds every collider of a match to a run.
-inline void PhysicsWorld::AddToRun(size_t entry, const Bounds& box, uint32_t layerBit) {
+inline void PhysicsWorld::AddToRun(size_t entry, const Bounds& box, uint32_t layerBit, uint32_t soleIgnored) {
   const Vector3 lo = box.min(), hi = box.max();
   Run& r = runs_[entry / kRunLength];
   if (entry % kRunLength == 0) {  // the entry opens a run
-    r = {lo, hi, layerBit};
+    r = {lo, hi, layerBit, soleIgnored};
     return;
   }
+  if (r.ignoredBy != soleIgnored) r.ignoredBy = 0;
   r.min.x = lo.x < r.min.x ? lo.x : r.min.x;
   r.min.y = lo.y < r.min.y ? lo.y : r.min.y;
   r.min.z = lo.z < r.min.z ? lo.z : r.min.z;
@@ -320,7 +321,7 @@ void PhysicsWorld::Gather() {
     layerBits[m] = layerBit;
     serials[m] = p.serial;
     if (p.trigger) triggerEntries_.push_back(static_cast<uint32_t>(m));
-    AddToRun(m, bounds, layerBit);
+    AddToRun(m, bounds, layerBit, p.soleIgnored);
     present |= layerBit;
     ++m;
   }
@@ -341,7 +342,7 @@ void PhysicsWorld::FromEachTrigger(Search&& search) {
     const uint32_t serial = serials_[i];
     const Bounds& box = boxes_[i];
     // Calls back with every entry j the search finds on the trigger's layers.
-    search(box, reach, [&](uint32_t j) {
+    search(box, reach, serial, [&](uint32_t j) {
       // Two triggers find each other twice; the one with the lower serial keeps the pair.
       if (triggers_[j] && serials_[j] <= serial) return;
       if (box.Intersects(boxes_[j])) Consider(i, j);
@@ -353,17 +354,18 @@ void PhysicsWorld::FindWithGrid() {
   // Every collider goes into the grid and only triggers query it: solid pairs never report,
   // so they are never even looked at.
   grid_.Build(boxes_, layerBits_);
-  FromEachTrigger([&](const Bounds& box, uint32_t reach, auto&& found) { grid_.Query(box, reach, found); });
+  FromEachTrigger([&](const Bounds& box, uint32_t reach, uint32_t, auto&& found) { grid_.Query(box, reach, found); });
 }
 
 void PhysicsWorld::FindWithRuns() {
   const uint32_t n = static_cast<uint32_t>(entries_.size());
   const uint32_t runCount = static_cast<uint32_t>(runs_.size());
-  FromEachTrigger([&](const Bounds& box, uint32_t reach, auto&& found) {
+  FromEachTrigger([&](const Bounds& box, uint32_t reach, uint32_t serial, auto&& found) {
     const Vector3 lo = box.min(), hi = box.max();
     for (uint32_t r = 0; r < runCount; ++r) {
       const Run& run = runs_[r];
-      if (!(run.layers & reach)) continue;
+      // Every pair the run could give would be dropped as ignored.
+      if (!(run.layers & reach) || run.ignoredBy == serial) continue;
       if (lo.x > run.max.x || hi.x < run.min.x || lo.y > run.max.y || hi.y < run.min.y || lo.z > run.max.z ||
           hi.z < run.min.z)
         continue;

@@ -139,7 +139,7 @@ class PhysicsWorld {
   void FindWithRuns();
   void FindAllPairs();
   // Widens the newest run by the entry just gathered, opening a run every kRunLength entries.
-  void AddToRun(size_t entry, const Bounds& box, uint32_t layerBit);
+  void AddToRun(size_t entry, const Bounds& box, uint32_t layerBit, uint32_t soleIgnored);
   void Consider(uint32_t i, uint32_t j);
   void Deliver();
   // Sends one side of a pair its callback when both colliders are still in the world.
@@ -177,6 +177,9 @@ class PhysicsWorld {
   struct Run {
     Vector3 min, max;
     uint32_t layers;  // the layer bits of its entries
+    // The collider every entry of the run ignores as its sole partner, or 0: a run of a
+    // fleet's planes never pairs with its own host's searchlight, so that one skips it whole.
+    uint32_t ignoredBy;
   };
   std::vector<Run> runs_;
   std::vector<uint32_t> triggerEntries_;  // the entries that are triggers, in order

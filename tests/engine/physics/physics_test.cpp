@@ -249,7 +249,9 @@ TEST_F(PhysicsWorldTest, CallbacksComeInOneOrderExitsEntersThenStays) {
 namespace {
 
 // A busy little scene: zones (one turned and scaled), trigger spheres and drifting solid balls
-// from a fixed seed, run for a number of steps; the whole callback log comes back.
+// from a fixed seed, and a "fleet" of small balls on the first zone that ignore it (all but
+// one), enough for whole runs of colliders ignoring one trigger; run for a number of steps, the
+// whole callback log comes back.
 Lines RunBusyScene(Engine& engine, BroadPhase mode, Lines& log) {
   engine.physics().SetBroadPhase(mode);
   Scene& scene = engine.scene();
@@ -271,6 +273,14 @@ Lines RunBusyScene(Engine& engine, BroadPhase mode, Lines& log) {
     s->AddComponent<SphereCollider>(size(rng))->isTrigger(i % 7 == 0);
     s->AddComponent<TriggerLog>(&log);
     s->AddComponent<Drift>(Vector3(speed(rng), 0, speed(rng)));
+  }
+  auto* zone0 = scene.Find("zone0")->GetComponent<BoxCollider>();
+  for (int i = 0; i < 200; ++i) {
+    SceneObject* s = scene.CreateObject("fleet" + std::to_string(i));
+    s->transform().position(zone0->transform().position() + Vector3(0.01f * (i % 50) - 0.25f, 0, 0.1f * (i / 50)));
+    auto* ball = s->AddComponent<SphereCollider>(0.05f);
+    s->AddComponent<TriggerLog>(&log);
+    if (i != 150) engine.physics().IgnoreCollision(*ball, *zone0);
   }
   engine.physics().IgnoreLayerCollision(1, 2);
   const long start = std::lround(engine.clock().fixedTime() / engine.clock().fixedDeltaTime());
