@@ -285,8 +285,22 @@ void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
     w.turnW[k] = 1.0f;
   }
 
+  // Every value the lanes share, spread across four lanes once: read from the fleet or the
+  // frame inside the loop, each would be loaded again after every pose store (a float store
+  // may alias any float member).
+  auto splat = [](float v) { return Lanes{v, v, v, v}; };
   const engine::Matrix4x4& m = f.toWorld;
-  const float follow = engine::Mathf::Clamp01(f.follow);
+  const Lanes m00 = splat(m.at(0, 0)), m01 = splat(m.at(0, 1)), m02 = splat(m.at(0, 2)), m03 = splat(m.at(0, 3));
+  const Lanes m10 = splat(m.at(1, 0)), m11 = splat(m.at(1, 1)), m12 = splat(m.at(1, 2)), m13 = splat(m.at(1, 3));
+  const Lanes m20 = splat(m.at(2, 0)), m21 = splat(m.at(2, 1)), m22 = splat(m.at(2, 2)), m23 = splat(m.at(2, 3));
+  const Lanes follow = splat(engine::Mathf::Clamp01(f.follow));
+  const Lanes waveY = splat(densityFatorY), waveZ = splat(densityFatorZ);
+  const Lanes orginX = splat(orgin.x), orginY = splat(orgin.y), orginZ = splat(orgin.z);
+  const Lanes upX = splat(f.up.x), upY = splat(f.up.y), upZ = splat(f.up.z);
+  const Lanes swayX = splat(f.sway.x), swayY = splat(f.sway.y), swayZ = splat(f.sway.z);
+  const Lanes forwardX = splat(f.forward.x), forwardY = splat(f.forward.y), forwardZ = splat(f.forward.z);
+  const Lanes stillX = splat(f.still.x), stillY = splat(f.still.y), stillZ = splat(f.still.z);
+  const Lanes cosHalfTurn = splat(f.cosHalfTurn);
   Vector3 lastAim;
   Quaternion lastLook;
   for (size_t k = 0; k < live; k += 4) {
@@ -294,22 +308,18 @@ void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
     const Lanes px = LoadLanes(w.pointX, k), py = LoadLanes(w.pointY, k), pz = LoadLanes(w.pointZ, k);
     const Lanes fx = LoadLanes(w.fromX, k), fy = LoadLanes(w.fromY, k), fz = LoadLanes(w.fromZ, k);
     // FormationOrigin: orgin + up * (s * densityFatorY) + sway - forward * (s * densityFatorZ).
-    Lanes ox, oy, oz;
+    Lanes ox = stillX, oy = stillY, oz = stillZ;
     if (inPlay) {
       const Lanes s = LoadLanes(w.wave, k);
-      const Lanes a = s * densityFatorY, b = s * densityFatorZ;
-      ox = ((orgin.x + f.up.x * a) + f.sway.x) - f.forward.x * b;
-      oy = ((orgin.y + f.up.y * a) + f.sway.y) - f.forward.y * b;
-      oz = ((orgin.z + f.up.z * a) + f.sway.z) - f.forward.z * b;
-    } else {
-      ox = Lanes{f.still.x, f.still.x, f.still.x, f.still.x};
-      oy = Lanes{f.still.y, f.still.y, f.still.y, f.still.y};
-      oz = Lanes{f.still.z, f.still.z, f.still.z, f.still.z};
+      const Lanes a = s * waveY, b = s * waveZ;
+      ox = ((orginX + upX * a) + swayX) - forwardX * b;
+      oy = ((orginY + upY * a) + swayY) - forwardY * b;
+      oz = ((orginZ + upZ * a) + swayZ) - forwardZ * b;
     }
     // target = origin + toWorld.MultiplyPoint3x4(point); aim = Lerp(from, target, follow).
-    const Lanes tx = ox + (((m.at(0, 0) * px + m.at(0, 1) * py) + m.at(0, 2) * pz) + m.at(0, 3));
-    const Lanes ty = oy + (((m.at(1, 0) * px + m.at(1, 1) * py) + m.at(1, 2) * pz) + m.at(1, 3));
-    const Lanes tz = oz + (((m.at(2, 0) * px + m.at(2, 1) * py) + m.at(2, 2) * pz) + m.at(2, 3));
+    const Lanes tx = ox + (((m00 * px + m01 * py) + m02 * pz) + m03);
+    const Lanes ty = oy + (((m10 * px + m11 * py) + m12 * pz) + m13);
+    const Lanes tz = oz + (((m20 * px + m21 * py) + m22 * pz) + m23);
     const Lanes ax = fx + (tx - fx) * follow, ay = fy + (ty - fy) * follow, az = fz + (tz - fz) * follow;
     const Lanes dx = ax - fx, dy = ay - fy, dz = az - fz;
 
@@ -327,7 +337,7 @@ void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
     const Lanes cx = LoadLanes(w.turnX, k), cy = LoadLanes(w.turnY, k), cz = LoadLanes(w.turnZ, k),
                 cw = LoadLanes(w.turnW, k);
     const Lanes d = FleetMath::AbsLanes(((cx * look.x + cy * look.y) + cz * look.z) + cw * look.w);
-    const int within = FleetMath::MaskBits(d >= f.cosHalfTurn);
+    const int within = FleetMath::MaskBits(d >= cosHalfTurn);
     Lanes rx = look.x, ry = look.y, rz = look.z, rw = look.w;
     for (size_t j = 0; within != 0xf && j < lanes; ++j) {
       if ((within >> j) & 1) continue;
