@@ -292,7 +292,7 @@ void PhysicsWorld::Gather() {
     // A sphere's world shape is exactly its bounds; only boxes keep a shape of their own. A
     // sphere at the root (the planes) needs no frame.
     Bounds bounds;
-    bool box = false;
+    uint32_t boxShape = kNoBoxShape;
     bool finite;
     if (p.kind == ColliderShape::Kind::Sphere && p.transform->knownAtRoot()) {
       bounds = RootSphereBounds(*p.transform, p.radius, p.centred, details[k].shape.center);
@@ -303,9 +303,11 @@ void PhysicsWorld::Gather() {
       if (parent != frame.parent) frame = ParentFrame(parent);
       const WorldShape shape = ShapeInFrame(details[k].shape, t, frame);
       bounds = shape.bounds;
-      box = shape.kind == WorldShape::Kind::Box;
       finite = bounds.finite();
-      if (box && finite) boxShapes_.push_back(shape);
+      if (shape.kind == WorldShape::Kind::Box && finite) {
+        boxShape = static_cast<uint32_t>(boxShapes_.size());
+        boxShapes_.push_back(shape);
+      }
     }
     if (!finite) {
       if (!p.warnedNotFinite)
@@ -315,7 +317,7 @@ void PhysicsWorld::Gather() {
     }
     if (p.warnedNotFinite) p.warnedNotFinite = false;
     const uint32_t layerBit = 1u << p.layer;
-    entries[m] = {static_cast<uint32_t>(k), box ? static_cast<uint32_t>(boxShapes_.size() - 1) : kNoBoxShape};
+    entries[m] = {static_cast<uint32_t>(k), boxShape};
     boxes[m] = bounds;
     triggers[m] = p.trigger ? 1 : 0;
     layerBits[m] = layerBit;
