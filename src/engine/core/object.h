@@ -36,9 +36,12 @@ class ObjectRegistry {
   // Serials are never reused, so a matching serial alone says the object is the one named.
   bool IsAlive(ObjectId id) const { return id && id.index < serials_.size() && serials_[id.index] == id.serial; }
   size_t liveCount() const { return live_; }
-  // Asks for an id's slot ahead of a Find, for loops resolving many ids.
+  // Asks for an id's slot ahead of a Find, for loops resolving many ids. A prefetch never
+  // faults, so the address is not checked against the table (and is formed as an integer,
+  // where it may lie past the end).
   void Prefetch(ObjectId id) const {
-    if (id.index < serials_.size()) __builtin_prefetch(&serials_[id.index]);
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(serials_.data()) +
+                                                     uintptr_t{id.index} * sizeof(uint32_t)));
   }
 
   // The registry ids resolve against: the running engine's, or null.

@@ -114,8 +114,7 @@ void ShadowUpdater::LateUpdate() {
   const engine::ObjectRegistry* registry = engine::ObjectRegistry::live();
   const size_t n = entries_.size();
   constexpr size_t kAhead = 16;
-  const size_t hotFirst = engine::Transform::HotOffset();
-  const size_t hotLast = hotFirst + engine::Transform::HotBytes() - 1;
+  const size_t hot = engine::Transform::HotOffset();
   // A plain pointer: the pose stores below would otherwise have the list's pointer reloaded.
   Entry* const entries = entries_.data();
   for (size_t i = 0; i < n; ++i) {
@@ -124,12 +123,9 @@ void ShadowUpdater::LateUpdate() {
       const Entry& next = entries[i + kAhead];
       next.self->Prefetch();
       // The target may be gone: its address is only handed to the prefetcher, never used.
-      // Its local pose, version and parent are the transform's hot fields (one cache line in
-      // the transform slab, two at most elsewhere).
-      if (const auto* t = reinterpret_cast<const char*>(next.target.unsafePointer())) {
-        __builtin_prefetch(t + hotFirst);
-        __builtin_prefetch(t + hotLast);
-      }
+      // Its local pose, version and parent are the transform's hot fields, one cache line in
+      // the transform slab (a derived transform elsewhere may bring the rest on use).
+      if (const auto* t = reinterpret_cast<const char*>(next.target.unsafePointer())) __builtin_prefetch(t + hot);
       if (registry != nullptr) registry->Prefetch(next.target.id());
     }
     Entry& e = entries[i];
