@@ -36,6 +36,15 @@ class ObjectRegistry {
   // Serials are never reused, so a matching serial alone says the object is the one named.
   bool IsAlive(ObjectId id) const { return id && id.index < serials_.size() && serials_[id.index] == id.serial; }
   size_t liveCount() const { return live_; }
+  // The serial table as it stands, for loops that check many ids: the view holds the table's
+  // address and size in locals, where a check through the registry reloads them after every
+  // store the loop makes. Valid until the next object is made.
+  struct AliveView {
+    const uint32_t* serials;
+    size_t slots;
+    bool IsAlive(ObjectId id) const { return id && id.index < slots && serials[id.index] == id.serial; }
+  };
+  AliveView aliveView() const { return {serials_.data(), serials_.size()}; }
   // Asks for an id's slot ahead of a Find, for loops resolving many ids. A prefetch never
   // faults, so the address is not checked against the table (and is formed as an integer,
   // where it may lie past the end).

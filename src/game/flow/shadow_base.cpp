@@ -117,6 +117,10 @@ void ShadowUpdater::LateUpdate() {
   const size_t hot = engine::Transform::HotOffset();
   // A plain pointer: the pose stores below would otherwise have the list's pointer reloaded.
   Entry* const entries = entries_.data();
+  // Moving a shadow makes and frees no object (a shadow at the root takes the inline move;
+  // the general one only sets a pose).
+  const engine::ObjectRegistry::AliveView alive =
+      registry != nullptr ? registry->aliveView() : engine::ObjectRegistry::AliveView{nullptr, 0};
   for (size_t i = 0; i < n; ++i) {
     // The transforms lie apart in memory: ask for those a few entries ahead early.
     if (i + kAhead < n) {
@@ -130,7 +134,7 @@ void ShadowUpdater::LateUpdate() {
     }
     Entry& e = entries[i];
     engine::Transform* target = e.target.unsafePointer();
-    if (target == nullptr || registry == nullptr || !registry->IsAlive(e.target.id())) continue;
+    if (target == nullptr || !alive.IsAlive(e.target.id())) continue;
     // At the scene root a transform moves only through its own local values; under a parent
     // any ancestor may have moved it.
     if (target->knownAtRoot() && e.self->knownAtRoot()) {

@@ -248,6 +248,9 @@ void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
   float* const turnY = w.turnY.data();
   float* const turnZ = w.turnZ.data();
   float* const turnW = w.turnW.data();
+  // No object is made or freed in this walk.
+  const engine::ObjectRegistry::AliveView alive =
+      registry != nullptr ? registry->aliveView() : engine::ObjectRegistry::AliveView{nullptr, 0};
   size_t live = 0, last = 0;
   for (size_t i = 0; i < n; ++i) {
     // The planes' transforms and id slots lie apart in memory: ask for those a few steps
@@ -257,7 +260,7 @@ void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
       if (registry != nullptr) registry->Prefetch(children[i + 16].id());
     }
     // A live child's transform lives as long as it does: the id says whether it still does.
-    if (children[i].unsafePointer() == nullptr || registry == nullptr || !registry->IsAlive(children[i].id())) continue;
+    if (children[i].unsafePointer() == nullptr || !alive.IsAlive(children[i].id())) continue;
     const engine::Transform& ct = *transforms[i];
     const Vector3 from = ct.localPosition();
     const Quaternion turn = ct.localRotation();
