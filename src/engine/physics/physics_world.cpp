@@ -211,6 +211,8 @@ void PhysicsWorld::Step() {
   inPass_ = false;
 }
 
+inline const PhysicsWorld::Proxy& PhysicsWorld::ProxyAt(uint32_t entry) const { return proxies_[entries_[entry].proxy]; }
+
 namespace {
 
 // A sphere collider of `localRadius` on a transform at the scene root, where local is world and
@@ -265,9 +267,6 @@ void PhysicsWorld::Gather() {
   // to the entries made (growing back next step costs only the few left out).
   entries_.resize(n);
   boxes_.resize(n);
-  triggers_.resize(n);
-  layerBits_.resize(n);
-  serials_.resize(n);
   runs_.resize((n + kRunLength - 1) / kRunLength);
 
   // Colliders register in creation order, so a fleet's planes mostly follow each other and
@@ -279,9 +278,6 @@ void PhysicsWorld::Gather() {
   const ProxyDetail* const details = details_.data();
   Entry* const entries = entries_.data();
   Bounds* const boxes = boxes_.data();
-  uint8_t* const triggers = triggers_.data();
-  uint32_t* const layerBits = layerBits_.data();
-  uint32_t* const serials = serials_.data();
   uint32_t present = 0;
   size_t m = 0;
   for (size_t k = 0; k < n; ++k) {
@@ -319,9 +315,6 @@ void PhysicsWorld::Gather() {
     const uint32_t layerBit = 1u << p.layer;
     entries[m] = {static_cast<uint32_t>(k), boxShape};
     boxes[m] = bounds;
-    triggers[m] = p.trigger ? 1 : 0;
-    layerBits[m] = layerBit;
-    serials[m] = p.serial;
     if (p.trigger) triggerEntries_.push_back(static_cast<uint32_t>(m));
     AddToRun(m, bounds, layerBit, p.soleIgnored);
     present |= layerBit;
@@ -330,23 +323,22 @@ void PhysicsWorld::Gather() {
   presentLayers_ = present;
   entries_.resize(m);
   boxes_.resize(m);
-  triggers_.resize(m);
-  layerBits_.resize(m);
-  serials_.resize(m);
   runs_.resize((m + kRunLength - 1) / kRunLength);
 }
 
 template <class Search>
 void PhysicsWorld::FromEachTrigger(Search&& search) {
   for (const uint32_t i : triggerEntries_) {
-    const uint32_t reach = layerMask_[proxies_[entries_[i].proxy].layer];
+    const Proxy& trigger = ProxyAt(i);
+    const uint32_t reach = layerMask_[trigger.layer];
     if (!(reach & presentLayers_)) continue;
-    const uint32_t serial = serials_[i];
+    const uint32_t serial = trigger.serial;
     const Bounds& box = boxes_[i];
     // Calls back with every entry j the search finds on the trigger's layers.
     search(box, reach, serial, [&](uint32_t j) {
       // Two triggers find each other twice; the one with the lower serial keeps the pair.
-      if (triggers_[j] && serials_[j] <= serial) return;
+      const Proxy& other = ProxyAt(j);
+      if (other.trigger && other.serial <= serial) return;
       if (box.Intersects(boxes_[j])) Consider(i, j);
     });
   }
@@ -355,7 +347,9 @@ void PhysicsWorld::FromEachTrigger(Search&& search) {
 void PhysicsWorld::FindWithGrid() {
   // Every collider goes into the grid and only triggers query it: solid pairs never report,
   // so they are never even looked at.
-  grid_.Build(boxes_, layerBits_);
+  gridMasks_.resize(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) gridMasks_[i] = 1u << ProxyAt(static_cast<uint32_t>(i)).layer;
+  grid_.Build(boxes_, gridMasks_);
   FromEachTrigger([&](const Bounds& box, uint32_t reach, uint32_t, auto&& found) { grid_.Query(box, reach, found); });
 }
 
@@ -373,25 +367,28 @@ void PhysicsWorld::FindWithRuns() {
         continue;
       const uint32_t end = std::min(n, (r + 1) * kRunLength);
       for (uint32_t j = r * kRunLength; j < end; ++j)
-        if (layerBits_[j] & reach) found(j);
+        if ((1u << ProxyAt(j).layer) & reach) found(j);
     }
   });
 }
 
 void PhysicsWorld::FindAllPairs() {
   const uint32_t n = static_cast<uint32_t>(entries_.size());
-  for (uint32_t i = 0; i < n; ++i)
-    for (uint32_t j = i + 1; j < n; ++j)
-      if ((triggers_[i] | triggers_[j]) && (layerMask_[proxies_[entries_[i].proxy].layer] & layerBits_[j]) &&
-          boxes_[i].Intersects(boxes_[j]))
+  for (uint32_t i = 0; i < n; ++i) {
+    const Proxy& a = ProxyAt(i);
+    for (uint32_t j = i + 1; j < n; ++j) {
+      const Proxy& b = ProxyAt(j);
+      if ((a.trigger || b.trigger) && (layerMask_[a.layer] & (1u << b.layer)) && boxes_[i].Intersects(boxes_[j]))
         Consider(i, j);
+    }
+  }
 }
 
 // The rest of the filters and the exact test, for a pair whose layers collide and whose
 // bounds meet, with at least one trigger.
 void PhysicsWorld::Consider(uint32_t i, uint32_t j) {
-  const Proxy& a = proxies_[entries_[i].proxy];
-  const Proxy& b = proxies_[entries_[j].proxy];
+  const Proxy& a = ProxyAt(i);
+  const Proxy& b = ProxyAt(j);
   // An object's own colliders never pair with each other.
   if (details_[entries_[i].proxy].object == details_[entries_[j].proxy].object) return;
   // The exact test before the ignore look-up: it is the cheaper of the two filters.

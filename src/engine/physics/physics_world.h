@@ -112,6 +112,9 @@ class PhysicsWorld {
   // bounds meet) and, for a box, its world shape in boxShapes_. A sphere's world shape is
   // exactly its bounds.
   static constexpr uint32_t kNoBoxShape = UINT32_MAX;
+  // An entry's record: the pair walks read a collider's trigger flag, layer and serial there
+  // (only for the entries a search finds, so the gather writes no column of them).
+  const Proxy& ProxyAt(uint32_t entry) const;
   struct Entry {
     uint32_t proxy;     // into proxies_ and colliders_, as they stand during the pass
     uint32_t boxShape;  // into boxShapes_, or kNoBoxShape
@@ -167,10 +170,8 @@ class PhysicsWorld {
   std::vector<Entry> entries_;
   std::vector<Bounds> boxes_;     // entries' bounds, for the grid
   std::vector<WorldShape> boxShapes_;
-  // Entries' trigger flags, layer bits and serials, packed for the pair walks.
-  std::vector<uint8_t> triggers_;
-  std::vector<uint32_t> layerBits_;
-  std::vector<uint32_t> serials_;
+  // Entries' layer bits, made for the grid when it is the broad phase of the step.
+  std::vector<uint32_t> gridMasks_;
   uint32_t presentLayers_ = 0;
   std::vector<uint32_t> found_;
   static constexpr uint32_t kRunLength = 64;
