@@ -134,8 +134,9 @@ class PhysicsWorld {
   void Forget(Collider& c);
 
   void Gather();
-  // Runs search(box, layers, found) for every trigger, which calls found(j) for each entry it
-  // finds that may meet the trigger's box on those layers; found applies the pair filters.
+  // Runs search(box, layers, serial, found) for every trigger, which calls found(j) for each
+  // entry it finds that may meet the trigger's box on those layers (the trigger's serial lets
+  // it pass over runs that ignore the trigger); found applies the pair filters.
   template <class Search>
   void FromEachTrigger(Search&& search);
   void FindWithGrid();

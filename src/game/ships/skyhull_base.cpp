@@ -192,10 +192,18 @@ inline Vector3 SkyhullBase::FormationOrigin(const FormationFrame& f, bool inPlay
   return orgin + f.up * (s * densityFatorY) + f.sway - f.forward * (s * densityFatorZ);
 }
 
+std::array<std::vector<float>*, 11> SkyhullBase::FormationScratch::Columns() {
+  return {&pointX, &pointY, &pointZ, &wave, &fromX, &fromY, &fromZ, &turnX, &turnY, &turnZ, &turnW};
+}
+
 void SkyhullBase::FormationScratch::Resize(size_t n) {
   transform.resize(n);
-  for (std::vector<float>* v : {&pointX, &pointY, &pointZ, &wave, &fromX, &fromY, &fromZ, &turnX, &turnY, &turnZ, &turnW})
-    v->resize(n);
+  for (std::vector<float>* v : Columns()) v->resize(n);
+}
+
+void SkyhullBase::FormationScratch::Idle(size_t k) {
+  for (std::vector<float>* v : Columns()) (*v)[k] = 0.0f;
+  turnW[k] = 1.0f;
 }
 
 namespace {
@@ -281,12 +289,7 @@ void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
   }
   if (live == 0) return;
   // Idle lanes of the last group: any finite values; their results are dropped.
-  for (size_t k = live; k % 4 != 0; ++k) {
-    for (std::vector<float>* v : {&w.pointX, &w.pointY, &w.pointZ, &w.wave, &w.fromX, &w.fromY, &w.fromZ, &w.turnX,
-                                  &w.turnY, &w.turnZ})
-      (*v)[k] = 0.0f;
-    w.turnW[k] = 1.0f;
-  }
+  for (size_t k = live; k % 4 != 0; ++k) w.Idle(k);
 
   // Every value the lanes share, spread across four lanes once: read from the fleet or the
   // frame inside the loop, each would be loaded again after every pose store (a float store

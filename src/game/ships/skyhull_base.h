@@ -5,6 +5,7 @@
 // children left, can be destroyed: it explodes, scatters food and credits its killer.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -179,6 +180,9 @@ class SkyhullBase : public engine::Component, public ICanBeShooted, public IShoo
     std::vector<float> fromX, fromY, fromZ;       // where the plane is
     std::vector<float> turnX, turnY, turnZ, turnW;  // how it is turned
     void Resize(size_t n);
+    // Lane k takes part in a group but stands for no plane: finite values, facing ahead.
+    void Idle(size_t k);
+    std::array<std::vector<float>*, 11> Columns();
   };
   FormationScratch formation_;
   // The formation when some plane sits under a parent: one plane after the other.
