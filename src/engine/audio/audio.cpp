@@ -5,8 +5,18 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
 
 #include "engine/assets/resource_folder.h"
 #include "engine/platform/log.h"
@@ -29,6 +39,61 @@ float BytesToSeconds(uint32_t bytes, int frequency, SDL_AudioFormat format, int 
   const int frameBytes = (SDL_AUDIO_BITSIZE(format) / 8) * channels;
   if (frequency <= 0 || frameBytes <= 0) return 0;
   return static_cast<float>(static_cast<double>(bytes) / frameBytes / frequency);
+}
+
+// Frames the open mixer has produced, counted on the audio thread after each mix; the bytes of
+// one output frame.
+std::atomic<int64_t> g_mixedFrames{0};
+int g_frameBytes = 4;
+
+void CountMixedFrames(void*, Uint8*, int bytes) {
+  g_mixedFrames.fetch_add(bytes / g_frameBytes, std::memory_order_relaxed);
+}
+
+#if defined(__linux__)
+// ALSA reports every step of a failed probe (no card, no "default" device) on stderr through its
+// library error handler; SDL only needs the failure itself, which it reports in SDL_GetError.
+// The handler is installed in the libasound SDL loads (one copy per process), before SDL's probe.
+void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsaProbe() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;  // no ALSA here: SDL will not probe it either
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietAlsaError);
+  // Kept loaded for the run, so the handler stays in place.
+}
+#else
+void QuietAlsaProbe() {}
+#endif
+
+// The length of an Ogg Vorbis file in seconds, read from its headers (the sample rate of the
+// identification packet, the granule position of the last page); negative when it is not one.
+double OggVorbisSeconds(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto le = [&b](size_t at, int bytes) {
+    uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[at + static_cast<size_t>(i)];
+    return v;
+  };
+  constexpr size_t kPageHeader = 27;
+  if (b.size() < kPageHeader || std::memcmp(b.data(), "OggS", 4) != 0) return -1;
+  const size_t packet = kPageHeader + b[26];
+  if (b.size() < packet + 16 || b[packet] != 1 || std::memcmp(&b[packet + 1], "vorbis", 6) != 0) return -1;
+  const uint64_t rate = le(packet + 12, 4);
+  if (rate == 0) return -1;
+  for (size_t at = b.size() - kPageHeader + 1; at-- > 0;) {
+    if (std::memcmp(&b[at], "OggS", 4) != 0) continue;
+    const uint64_t granule = le(at + 6, 8);
+    if (granule == ~uint64_t{0}) return -1;  // a last page that ends no packet: not a whole file
+    return static_cast<double>(granule) / static_cast<double>(rate);
+  }
+  return -1;
 }
 
 }  // namespace
@@ -54,8 +119,7 @@ void Audio::Open() {
     Log::Warning("Audio: the mixer is held by another audio service; this one runs silent");
     return;
   }
-  if (OpenMixer()) return;
-  Log::Warning("Audio: no sound device, not even SDL's dummy driver; sounds are tracked but not heard");
+  OpenMixer();
 }
 
 void Audio::OpenSilent() {
@@ -64,7 +128,10 @@ void Audio::OpenSilent() {
   session_ = g_nextSession++;
 }
 
+int64_t Audio::MixedFrames() { return g_mixerOwner ? g_mixedFrames.load(std::memory_order_relaxed) : -1; }
+
 bool Audio::OpenMixer() {
+  QuietAlsaProbe();
   auto tryOpen = [this]() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkSize) == 0) {
@@ -76,7 +143,8 @@ bool Audio::OpenMixer() {
   };
   bool opened = tryOpen();
   if (!opened) {
-    Log::Info(std::string("Audio: no sound device (") + SDL_GetError() + "); trying SDL's dummy driver");
+    // One line says it all: the dummy driver (or, without it, the wall clock) keeps time silently.
+    Log::Info(std::string("Audio: no sound device (") + SDL_GetError() + "); the game plays silently");
     // The override outranks SDL_AUDIODRIVER; it is dropped again so later SDL users see theirs.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     opened = tryOpen();
@@ -87,6 +155,12 @@ bool Audio::OpenMixer() {
   audible_ = true;
   const char* name = SDL_GetCurrentAudioDriver();
   driver_ = name ? name : "";
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  g_frameBytes = std::max(1, SDL_AUDIO_BITSIZE(format) / 8 * channels);
+  g_mixedFrames.store(0, std::memory_order_relaxed);
+  Mix_SetPostMix(&CountMixedFrames, nullptr);
   ResizeMixer();
   return true;
 }
@@ -99,6 +173,7 @@ void Audio::Close() {
   }
   if (audible_) {
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
     if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_mixerOwner = nullptr;
@@ -148,7 +223,9 @@ std::shared_ptr<AudioClip> Audio::LoadClip(const std::string& name) {
     const float length = BytesToSeconds(chunk->alen, frequency, format, channels);
     return std::shared_ptr<AudioClip>(new AudioClip(name, length, chunk, session_));
   }
-  // Silent: only the length is needed, and SDL reads WAV without a device.
+  // Silent: only the length is needed, read from the Ogg headers or by SDL's WAV reader.
+  if (const double seconds = OggVorbisSeconds(path); seconds >= 0)
+    return std::shared_ptr<AudioClip>(new AudioClip(name, static_cast<float>(seconds), nullptr, session_));
   SDL_AudioSpec wav;
   Uint8* buffer = nullptr;
   Uint32 bytes = 0;
@@ -264,12 +341,20 @@ float Audio::Volume(int32_t channel) const {
 
 Audio::ShotId Audio::PlayShot(const std::shared_ptr<AudioClip>& clip, float volume) {
   if (!Playable(clip, "shot") || !audible_) return {};
-  const int played = Mix_PlayChannel(-1, clip->chunk_, 0);
+  // The volume is set before the play: the mixer thread must never hear a shot at the volume
+  // its channel's previous shot had.
+  int played = -1;
+  for (int c = channelCount(), end = channelCount() + kShotChannels; c < end && played < 0; ++c)
+    if (!Mix_Playing(c)) played = c;
   if (played < 0) {
     Log::Debug("Audio: shot \"" + clip->name() + "\" dropped: every shot channel is busy");
     return {};
   }
   Mix_Volume(played, MixVolume(volume));
+  if (Mix_PlayChannel(played, clip->chunk_, 0) < 0) {
+    Log::Warning("Audio: cannot play shot \"" + clip->name() + "\": " + Mix_GetError());
+    return {};
+  }
   shotClips_[played] = clip;
   return ShotId{played, ++playSerial_[played]};
 }

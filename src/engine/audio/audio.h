@@ -2,9 +2,10 @@
 // data folder, and plays them on channels: one channel per voice (taken and given back by the
 // sound sources), plus a small pool for fire-and-forget shots.
 //
-// Without a sound device it falls back to SDL's "dummy" driver; without even that it runs
-// silent (one warning): nothing is heard, but channels still play for their clip's length
-// on the wall clock, so voices are counted and tracked exactly as with a device.
+// Without a sound device it says so in one info line and falls back to SDL's "dummy" driver;
+// without even that it runs silent: nothing is heard, but channels still play for their clip's
+// length on the wall clock, so voices are counted and tracked exactly as with a device. ALSA's
+// own complaints during SDL's probe of a machine without a sound card are kept off stderr.
 #pragma once
 
 #include <chrono>
@@ -50,6 +51,10 @@ class Audio {
   // The SDL audio driver in use; empty when silent.
   const std::string& driver() const { return driver_; }
   const std::string& dataDir() const { return dataDir_; }
+
+  // Output frames the process's open mixer has produced since it opened (what a capturing
+  // driver such as SDL's "disk" has written), or -1 while no mixer is open.
+  static int64_t MixedFrames();
 
   // The clip of `name` under the data folder, tried as is, then with .wav and .ogg, decoded
   // now. Null, with one warning per name, when the name is unsafe (absolute, ".."), the file

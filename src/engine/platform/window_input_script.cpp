@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -58,6 +59,13 @@ void Resolve(const InputScript::Position& p, SDL_Window* window, float& x, float
 }
 
 Uint32 WindowId(SDL_Window* window) { return window ? SDL_GetWindowID(window) : 0; }
+
+// Where the mixer's output stood when an event was sent, so a capture of the sound can be
+// lined up with the script: " (audio frame N)", or nothing while no mixer is open.
+std::string AudioFrameNote() {
+  const int64_t frame = Audio::MixedFrames();
+  return frame >= 0 ? " (audio frame " + std::to_string(frame) + ")" : std::string();
+}
 
 void PushMotion(SDL_Window* window, float x, float y, bool held) {
   SDL_Event e{};
@@ -268,7 +276,7 @@ void InputScript::Play(double now, SDL_Window* window) {
       case Action::Click:
         if (FindUIObject(e.name, window, x, y)) {
           Log::Info("input script: click " + e.name + " at " + std::to_string(std::lround(x)) + "," +
-                    std::to_string(std::lround(y)));
+                    std::to_string(std::lround(y)) + AudioFrameNote());
           PushButton(window, x, y, true);
           releases_.push_back({false, 0, x, y});
         } else {
@@ -284,6 +292,7 @@ void InputScript::Play(double now, SDL_Window* window) {
         break;
       case Action::Key: {
         const int32_t code = ScancodeOf(e.name);
+        if (e.keyMode != KeyMode::Up) Log::Info("input script: key " + e.name + AudioFrameNote());
         if (e.keyMode != KeyMode::Up) PushKey(window, code, true);
         if (e.keyMode == KeyMode::Up) PushKey(window, code, false);
         if (e.keyMode == KeyMode::Tap) releases_.push_back({true, code, 0, 0});

@@ -68,10 +68,10 @@ TEST_F(AudioTest, LoadsClipsByNameAndRefusesTheRest) {
     bool loads;
     std::string warning;
   } cases[] = {
-      {audio.get(), "audio/click", true, ""},
-      {audio.get(), "audio/click.wav", true, ""},
+      {audio.get(), "audio/button", true, ""},
+      {audio.get(), "audio/button.ogg", true, ""},
       {audio.get(), "audio/none", false, "no clip \"audio/none\""},
-      {audio.get(), "../data/audio/click", false, "refused clip name"},
+      {audio.get(), "../data/audio/button", false, "refused clip name"},
       {audio.get(), "/etc/passwd", false, "refused clip name"},
       {audio.get(), "", false, "refused clip name"},
       {&local, "audio/garbage", false, "does not decode"},
@@ -84,12 +84,12 @@ TEST_F(AudioTest, LoadsClipsByNameAndRefusesTheRest) {
       EXPECT_TRUE(log.Contains(c.warning)) << c.name;
     }
   }
-  EXPECT_NEAR(audio->LoadClip("audio/click")->length(), 0.08f, 0.005f);
+  EXPECT_NEAR(audio->LoadClip("audio/button")->length(), 0.07f, 0.005f);
   std::filesystem::remove_all(dir);
 }
 
 TEST_F(AudioTest, PlaysStopsAndReusesChannels) {
-  auto clip = audio->LoadClip("audio/click");
+  auto clip = audio->LoadClip("audio/button");
   const int32_t a = audio->AcquireChannel();
   const int32_t b = audio->AcquireChannel();
   ASSERT_TRUE(audio->Play(a, clip, 1, /*loop=*/true));
@@ -128,9 +128,10 @@ TEST_F(AudioTest, ASecondServiceRunsSilentWhileTheMixerIsHeld) {
 TEST_F(AudioTest, SilentRunsTrackVoicesWithoutAMixer) {
   Audio silent(SKYHULL_DATA_DIR);
   silent.OpenSilent();
-  auto clip = silent.LoadClip("audio/back");
+  // The length comes from the Ogg headers: 8 bars of 16 steps at 92 beats a minute.
+  auto clip = silent.LoadClip("audio/music_hall");
   ASSERT_NE(clip, nullptr);
-  EXPECT_NEAR(clip->length(), 2.0f, 0.01f);
+  EXPECT_NEAR(clip->length(), 8 * 16 * 60.0f / 92 / 4, 0.01f);
   const int32_t ch = silent.AcquireChannel();
   ASSERT_TRUE(silent.Play(ch, clip, 0.25f, /*loop=*/true));
   EXPECT_TRUE(silent.IsPlaying(ch));
@@ -141,7 +142,7 @@ TEST_F(AudioTest, SilentRunsTrackVoicesWithoutAMixer) {
 }
 
 TEST_F(AudioTest, ClipsOfAnEarlierSessionDoNotPlay) {
-  auto clip = audio->LoadClip("audio/click");
+  auto clip = audio->LoadClip("audio/button");
   audio->Close();
   audio->Open();
   LogCapture log;
@@ -155,7 +156,7 @@ class AudioSourceTest : public AudioTest {
 };
 
 TEST_F(AudioSourceTest, PlaysItsClipAndStopsWhenDisabled) {
-  source->clip(audio->LoadClip("audio/click"));
+  source->clip(audio->LoadClip("audio/button"));
   source->loop(true);
   source->Play();
   EXPECT_TRUE(source->isPlaying());
@@ -169,8 +170,8 @@ TEST_F(AudioSourceTest, PlaysItsClipAndStopsWhenDisabled) {
 }
 
 TEST_F(AudioSourceTest, ShotsLayerOverTheClipAndFollowItsVolume) {
-  auto back = audio->LoadClip("audio/back");
-  source->clip(audio->LoadClip("audio/click"));
+  auto back = audio->LoadClip("audio/music_hall");
+  source->clip(audio->LoadClip("audio/button"));
   source->loop(true);
   source->volume(0.5f);
   source->Play();
@@ -186,7 +187,7 @@ TEST_F(AudioSourceTest, ShotsLayerOverTheClipAndFollowItsVolume) {
 }
 
 TEST_F(AudioSourceTest, GivesItsChannelBackWhenDestroyed) {
-  source->clip(audio->LoadClip("audio/click"));
+  source->clip(audio->LoadClip("audio/button"));
   source->loop(true);
   source->Play();
   const int32_t channel = source->channel();

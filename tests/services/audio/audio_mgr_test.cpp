@@ -20,9 +20,9 @@ using skyhull_test::LogCapture;
 using PlayType = AudioMgr::PlayType;
 using AudioType = AudioMgr::AudioType;
 
-constexpr const char* kBack = "audio/back";
-constexpr const char* kClick = "audio/click";
-constexpr const char* kHit = "audio/hit";
+constexpr const char* kBack = "audio/music_hall";
+constexpr const char* kClick = "audio/button";
+constexpr const char* kHit = "audio/child_down";
 
 class AudioMgrTest : public skyhull_test::EngineTest {
  protected:
