@@ -41,6 +41,7 @@ AudioMgr* AudioMgr::Create(engine::Assets* assets, std::shared_ptr<engine::Audio
 }
 
 void AudioMgr::Play(const std::string& name, bool loop, PlayType type, AudioType aType) {
+  if (observer) observer(Request{Request::Kind::Play, name, loop, type, aType, 0});
   name2Type[name] = aType;
   std::shared_ptr<engine::AudioClip> clip = GetAC(name);
   if (!clip) {
@@ -59,6 +60,7 @@ void AudioMgr::Play(const std::string& name, bool loop, PlayType type, AudioType
 }
 
 void AudioMgr::Stop(const std::string& name, float Fadeout) {
+  if (observer) observer(Request{Request::Kind::Stop, name, false, PlayType::OnlyOne, AudioType::back, Fadeout});
   auto it = asDic.find(name);
   if (it == asDic.end()) return;
   for (MAudioSource* voice : it->second) {

@@ -4,11 +4,12 @@
 // to every voice of that category.
 //
 //   AudioMgr* audio = AudioMgr::Create(&engine.assets());
-//   audio->Play("audio/back", true, AudioMgr::PlayType::OnlyOne, AudioMgr::AudioType::back);
+//   audio->Play("audio/music_hall", true, AudioMgr::PlayType::OnlyOne, AudioMgr::AudioType::back);
 //   audio->SetVoice(AudioMgr::AudioType::effect, 0.5f);
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,6 +43,17 @@ class AudioMgr : public engine::Component {
     AudioType aType = AudioType::effect;
     engine::Ref<engine::AudioSource> mAS;
     bool IsPlay() const { return mAS && mAS->isPlaying(); }
+  };
+
+  // What the manager was asked, as called: a play or a stop.
+  struct Request {
+    enum class Kind { Play, Stop };
+    Kind kind = Kind::Play;
+    std::string name;
+    bool loop = false;  // plays
+    PlayType type = PlayType::OnlyOne;
+    AudioType aType = AudioType::effect;
+    float fadeout = 0;  // stops
   };
 
   AudioMgr() = default;
@@ -81,6 +93,10 @@ class AudioMgr : public engine::Component {
   void ClearNoUse();
   // Releases every clip, empties every table and destroys the manager's object.
   void DestroyAll();
+
+  // Told of every Play and Stop before it is carried out (none by default): the recording seam
+  // of tests and the debug overlay.
+  std::function<void(const Request&)> observer;
 
   // Bookkeeping for tests and the debug overlay.
   size_t voiceCount() const { return asList.size(); }
