@@ -12,8 +12,11 @@
 #include "engine/core/ref.h"
 #include "engine/core/vector.h"
 #include "engine/ui/pointer_event_data.h"
+#include "engine/ui/ui_event.h"
 
 namespace engine {
+
+class Button;
 
 class EventSystem : public Component {
  public:
@@ -47,6 +50,10 @@ class EventSystem : public Component {
   void OnDisable() override;
   void Update() override;
 
+  // Every click a button takes (enabled and interactable), just before its own listeners run:
+  // for what all buttons share, such as the press sound.
+  UIEvent<Button&>& onButtonClick() { return onButtonClick_; }
+
  private:
   void Press();
   void Release();
@@ -56,6 +63,7 @@ class EventSystem : public Component {
   PointerEventData pointer_;
   int32_t dragThreshold_ = kDefaultDragThreshold;
   Ref<SceneObject> selected_;
+  UIEvent<Button&> onButtonClick_;
 };
 
 }  // namespace engine
