@@ -15,6 +15,7 @@
 #include "framework/event/event_const.h"
 #include "framework/event/event_dispatch.h"
 #include "framework/timer/timer_manager.h"
+#include "game/flow/audio_cues.h"
 #include "game/flow/game_logic.h"
 #include "game/flow/main_config.h"
 #include "game/flow/map_config.h"
@@ -74,6 +75,8 @@ void GameMain::Awake() {
     audio->OpenSilent();
   }
   AudioMgr = OrvBasic::Common::AudioMgr::Create(Assets, std::move(audio));
+  AudioCues = gameObject().AddComponent<::AudioCues>();
+  AudioCues->Init(AudioMgr.Get());
   // The UI manager lives under the scene's UI root; a scene without one (bare unit-test
   // scenes) has no screens to manage.
   if (engine.scene().Find("Canvas") != nullptr) UIMgr = std::make_unique<OrvBasic::UI::UIMgr>(*Assets);

@@ -27,6 +27,7 @@ class MapConfig;
 class StatisticsManager;
 class OfflineEarnings;
 class UISimpleMsg;
+class AudioCues;
 namespace InformationCollection {
 class ICMgr;
 }
@@ -62,6 +63,8 @@ class GameMain final : public engine::Component {
   engine::Ref<::UISimpleMsg> UISimpleMsgPlanes;
   std::unique_ptr<::StatisticsManager> StatisticsManager;
   engine::Ref<OrvBasic::Common::AudioMgr> AudioMgr;
+  // The game's sounds over AudioMgr, on this object; the screens play their own cues through it.
+  engine::Ref<::AudioCues> AudioCues;
   std::unique_ptr<::OfflineEarnings> OfflineEarnings;
   std::unique_ptr<InformationCollection::ICMgr> ICMgr;
   std::vector<engine::Ref<engine::SceneObject>> StatusObjectList;

@@ -17,6 +17,7 @@
 #include "engine/tween/tweens.h"
 #include "framework/event/event_const.h"
 #include "framework/event/event_dispatch.h"
+#include "framework/event/game_feedback.h"
 #include "framework/tween/tween_manager.h"
 #include "game/flow/game_main.h"
 #include "game/flow/main_config.h"
@@ -212,6 +213,11 @@ void SkyhullPlayer::OnShooterEnterOrExit(bool isStay) {
 }
 
 void SkyhullPlayer::OnBeDestroy(SkyhullBase* killer, const std::string& killerName) {
+  // The ship core destroys only a host without children (and says so); the development key
+  // ends the match with the fleet still flying, which is the player's ship destroyed too.
+  if (!skyhullChildrenList.empty())
+    EventDispatch::Dispatch<GameFeedback>(EventConst::HostDestroyed,
+                                          GameFeedback{transform().position(), MaterialIndex(), true});
   SkyhullBase::OnBeDestroy(killer, killerName);
   GameMain* main = GameMain::Ins();
   if (main) {

@@ -11,6 +11,7 @@
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
+#include "game/flow/audio_cues.h"
 #include "game/flow/game_main.h"
 #include "game/flow/scene_reflection.h"
 #include "ui/screens/screen_style.h"
@@ -215,6 +216,8 @@ void FlyGold::Update() {
   for (size_t i = 0; i < items.size();) {
     TFGroup& group = *items[i];
     if (group.IsOver || !group.m_TF) {
+      // A coin that reached the gold counter rings as it lands.
+      if (group.IsOver && group.isSound) PlayCue(AudioCues::Cue::Coin);
       Release(group);
       items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
       continue;

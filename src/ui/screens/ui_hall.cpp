@@ -22,6 +22,7 @@
 #include "framework/event/event_const.h"
 #include "framework/event/event_dispatch.h"
 #include "framework/tween/tween_manager.h"
+#include "game/flow/audio_cues.h"
 #include "game/flow/game_logic.h"
 #include "game/flow/game_main.h"
 #include "game/flow/map_config.h"
@@ -123,6 +124,7 @@ void UIHall::Start() {
     };
   }
   Tint();
+  ShowAudioToggles();
 
   engine::SceneObject* skin = SkinButton();
   engine::SceneObject* map = MapButton();
@@ -227,6 +229,7 @@ void UIHall::PlayEXAnimation() {
   if (levelUp) {
     GameMain* main = GameMain::Ins();
     if (main != nullptr && main->StatisticsManager) main->StatisticsManager->OnStatisEvent_LevelUP();
+    PlayCue(AudioCues::Cue::LevelUp);
     if (imgStar) {
       engine::Transform* star = &imgStar->transform();
       engine::Tween::Scale(star, 1.5f, 0.5f).SetLink(*imgStar);
@@ -295,6 +298,32 @@ void UIHall::OnButtonClickCallBack(const std::string& buttonName, engine::Button
     // The setter wraps 0 - 1 to 9 and 9 + 1 to 0; the ship recolours itself on the event.
     user->UserColorIndex(user->UserColorIndex() + (buttonName == "LeftSkin" ? -1 : 1));
     Tint();
+  } else if (buttonName == "BtnMusic" || buttonName == "BtnSound") {
+    ::AudioCues* cues = main->AudioCues.Get();
+    if (cues == nullptr) return;
+    if (buttonName == "BtnMusic") {
+      cues->MusicOn(!cues->MusicOn());
+    } else {
+      cues->EffectsOn(!cues->EffectsOn());
+    }
+    ShowAudioToggles();
+  }
+}
+
+void UIHall::ShowAudioToggles() {
+  GameMain* main = GameMain::Ins();
+  const ::AudioCues* cues = main != nullptr ? main->AudioCues.Get() : nullptr;
+  const struct {
+    const char* button;
+    const char* label;
+    bool on;
+  } toggles[] = {{"BtnMusic", "MUSIC", cues == nullptr || cues->MusicOn()},
+                 {"BtnSound", "SOUND", cues == nullptr || cues->EffectsOn()}};
+  for (const auto& t : toggles) {
+    engine::SceneObject* object = ButtonNamed(t.button);
+    engine::Button* button = object != nullptr ? object->GetComponent<engine::Button>() : nullptr;
+    if (engine::Text* label = ScreenStyle::ButtonLabel(button))
+      label->text(std::string(t.label) + (t.on ? " ON" : " OFF"));
   }
 }
 
@@ -419,8 +448,16 @@ engine::SceneObject* BuildUIHall(engine::Scene& scene, engine::Transform* parent
 
   engine::Button* skin = MakeSideButton(scene, rt, "BtnSkin", "PLANES", {0.0f, 0.62f}, {125.0f, 0.0f});
   engine::Button* map = MakeSideButton(scene, rt, "BtnMap", "MAPS", {1.0f, 0.62f}, {-125.0f, 0.0f});
+  // Music and sound on or off, in the top row between the gold and the level.
+  engine::Button* music = ScreenStyle::MakeButton(scene, rt, "BtnMusic", "MUSIC ON", ScreenStyle::kButtonQuiet);
+  Place(&music->gameObject(), {0.0f, 1.0f}, {570.0f, -90.0f}, {190.0f, 90.0f});
+  engine::Button* sound = ScreenStyle::MakeButton(scene, rt, "BtnSound", "SOUND ON", ScreenStyle::kButtonQuiet);
+  Place(&sound->gameObject(), {0.0f, 1.0f}, {775.0f, -90.0f}, {190.0f, 90.0f});
+  for (engine::Button* b : {music, sound})
+    if (engine::Text* t = ScreenStyle::ButtonLabel(b)) t->fontSize(ScreenStyle::kFontSmall);
+
   // Skin first and map fourth, as the pickers and the flow index them.
-  hall->M_Buttons = {skin, wg, left, map, right};
+  hall->M_Buttons = {skin, wg, left, map, right, music, sound};
 
   // The shop row above the start button.
   const struct {

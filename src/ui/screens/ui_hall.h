@@ -85,6 +85,8 @@ class UIHall final : public OrvBasic::UI::AirUIBase {
  private:
   void OnStart();
   void Tint();
+  // The music and sound toggles' labels, from the stored mutes.
+  void ShowAudioToggles();
   void ShowBestRecord();
   void ShowXP();
   void RevealButton(engine::SceneObject* button);

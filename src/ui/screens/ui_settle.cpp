@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_root.h"
+#include "game/flow/audio_cues.h"
 #include "game/flow/factory_mgr.h"
 #include "game/flow/game_logic.h"
 #include "game/flow/game_main.h"
@@ -106,11 +107,13 @@ void UISettle::Start() {
         label->color(ScreenStyle::kText);
     }
     Play("Fail", failPanel.Get());
+    PlayCue(AudioCues::Cue::Defeat);
   } else {
     if (vicPanel) vicPanel->SetActive(true);
     SetContinueSprites(vicSprite, vicPSprite);
     if (continueBtnImg) continueBtnImg->color(ScreenStyle::kButtonMain);
     Play("Vic", vicPanel.Get());
+    PlayCue(AudioCues::Cue::Victory);
     user.Level(user.Level() + 1);
   }
 

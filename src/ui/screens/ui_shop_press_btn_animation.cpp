@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "game/flow/audio_cues.h"
 #include "ui/framework/pointer_relay.h"
 
 namespace {
@@ -58,5 +59,9 @@ void UIPressBtnAnimation::OnPointerUp(engine::PointerEventData&) {
   if (!Interactable()) return;
   for (size_t i = 0; i < rectTransforms.size() && i < orginVector3s.size(); ++i)
     if (engine::RectTransform* rt = rectTransforms[i].Get()) rt->anchoredPosition(orginVector3s[i]);
-  if (std::function<void()> up = OnPointUp) up();
+  if (std::function<void()> up = OnPointUp) {
+    // The release is this button's press: it sounds like every other button's click.
+    PlayCue(AudioCues::Cue::Button);
+    up();
+  }
 }
