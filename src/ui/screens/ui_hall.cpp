@@ -450,11 +450,12 @@ engine::SceneObject* BuildUIHall(engine::Scene& scene, engine::Transform* parent
   engine::Button* map = MakeSideButton(scene, rt, "BtnMap", "MAPS", {1.0f, 0.62f}, {-125.0f, 0.0f});
   // Music and sound on or off, in the top row between the gold and the level.
   engine::Button* music = ScreenStyle::MakeButton(scene, rt, "BtnMusic", "MUSIC ON", ScreenStyle::kButtonQuiet);
-  Place(&music->gameObject(), {0.0f, 1.0f}, {570.0f, -90.0f}, {190.0f, 90.0f});
+  Place(&music->gameObject(), {0.0f, 1.0f}, {570.0f, -90.0f}, {200.0f, 90.0f});
   engine::Button* sound = ScreenStyle::MakeButton(scene, rt, "BtnSound", "SOUND ON", ScreenStyle::kButtonQuiet);
-  Place(&sound->gameObject(), {0.0f, 1.0f}, {775.0f, -90.0f}, {190.0f, 90.0f});
+  Place(&sound->gameObject(), {0.0f, 1.0f}, {780.0f, -90.0f}, {200.0f, 90.0f});
+  // A little under the small size, so "SOUND OFF" stays inside its button.
   for (engine::Button* b : {music, sound})
-    if (engine::Text* t = ScreenStyle::ButtonLabel(b)) t->fontSize(ScreenStyle::kFontSmall);
+    if (engine::Text* t = ScreenStyle::ButtonLabel(b)) t->fontSize(ScreenStyle::kFontSmall - 4);
 
   // Skin first and map fourth, as the pickers and the flow index them.
   hall->M_Buttons = {skin, wg, left, map, right, music, sound};
