@@ -122,7 +122,7 @@ TEST_F(WindowedAudio, TheHallAButtonAndAKillAreHeardAndTheMutesSilenceTheNextRun
                        "16.5 key D\n"
                        "23 click ResetBtn\n"
                        "26 click BtnSound\n",
-                       32);
+                       38);
   if (first.status == 3) GTEST_SKIP() << "no OpenGL window can be made here:\n" << first.log;
   ASSERT_EQ(first.status, 0) << first.log;
   const int64_t musicOff = FrameOf(first.log, "click BtnMusic");
@@ -138,7 +138,7 @@ TEST_F(WindowedAudio, TheHallAButtonAndAKillAreHeardAndTheMutesSilenceTheNextRun
   // The press on the music toggle is short; the muted loop stays silent until the next press.
   // Half a second covers the press's own sound and the frame the mute waits for on a busy machine.
   const int64_t quietFrom = musicOff + kRate / 2;
-  ASSERT_LT(quietFrom, start) << "the run is too slow to leave a quiet stretch";
+  ASSERT_LT(quietFrom, start) << "the run went too fast for the wall clock to leave a quiet stretch";
   EXPECT_EQ(Peak(first.samples, quietFrom, start), 0) << "the muted music still sounds";
   EXPECT_GT(Peak(first.samples, start, start + kRate / 2), 1000) << "the start button's press is not heard";
   EXPECT_GT(Peak(first.samples, kill, kill + kRate), 1000) << "the player's host destroyed is not heard";
