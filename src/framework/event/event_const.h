@@ -44,6 +44,16 @@ class EventConst {
   static constexpr int32_t UnLockNewMap = 115;
   // int32_t: the index of the map chosen.
   static constexpr int32_t UpdateChangeMap = 116;
+  // GameFeedback: a host ate a piece of food.
+  static constexpr int32_t FoodEaten = 200;
+  // GameFeedback: a child plane fired a bullet.
+  static constexpr int32_t ShotFired = 201;
+  // GameFeedback: a child plane was destroyed.
+  static constexpr int32_t ChildDestroyed = 202;
+  // GameFeedback: a host ship was destroyed.
+  static constexpr int32_t HostDestroyed = 203;
+  // int32_t: whole seconds left on the match clock, raised once for each of the last ten.
+  static constexpr int32_t CountdownTick = 204;
 };
 
 }  // namespace EventDispatchSync
