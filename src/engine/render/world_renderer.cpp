@@ -242,7 +242,9 @@ void WorldRenderer::Render(int widthPx, int heightPx, RenderStats& stats) {
   glDisable(GL_SCISSOR_TEST);
   if (!camera || vw <= 0 || vh <= 0) return;
 
-  const Matrix4x4 viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
+  // A shake moves the eye for the drawing only; culling keeps the camera's own view.
+  const Matrix4x4 viewProj =
+      camera->projectionMatrix() * camera->worldToCameraMatrix() * Matrix4x4::Translate(-camera->shakeOffset());
   const Transform& eye = camera->transform();
   const ViewAxes view{eye.position(), eye.right(), eye.up()};
   const double now = Engine::Get().clock().time();
