@@ -7,6 +7,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "framework/event/event_const.h"
+#include "framework/event/event_dispatch.h"
 #include "game/flow/factory_mgr.h"
 #include "game/flow/game_logic.h"
 #include "game/flow/game_main.h"
@@ -113,6 +115,8 @@ void HeadlessScreens::StepPlayClock(float dt) {
     reduceRadiusTime_ -= 1;
     cfg.currentTime += 1;
     timer_ = 0.0f;
+    if (countTime_ >= 1 && countTime_ <= kCountdownTicks)
+      EventDispatchSync::EventDispatch::Dispatch<int32_t>(EventDispatchSync::EventConst::CountdownTick, countTime_);
     if (countTime_ <= 0) {
       playRunning_ = false;
       main->SwitchToGameStatus(Status::OverLoading);

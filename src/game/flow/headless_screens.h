@@ -41,6 +41,8 @@ class HeadlessScreens : public ScreenSeams {
   };
 
   static constexpr int32_t kMatchSeconds = 90;
+  // The last seconds of the clock, each announced with CountdownTick.
+  static constexpr int32_t kCountdownTicks = 10;
   static constexpr float kGuideSeconds = 2.0f;  // fade-in 0.5 s, then a 1.5 s timer
   static constexpr float kGoldDelaySeconds = 1.2f;
 

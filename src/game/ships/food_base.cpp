@@ -7,6 +7,9 @@
 #include "engine/core/transform.h"
 #include "engine/platform/log.h"
 #include "engine/render/trail_renderer.h"
+#include "framework/event/event_const.h"
+#include "framework/event/event_dispatch.h"
+#include "framework/event/game_feedback.h"
 #include "game/flow/factory_mgr.h"
 #include "game/flow/game_main.h"
 #include "game/flow/main_config.h"
@@ -94,6 +97,9 @@ void FoodBase::FixedUpdate() {
           if (GameMain* game = GameMain::Ins()) game->Haptic(0);
         }
         eater->AddSkyhullChild();
+        EventDispatchSync::EventDispatch::Dispatch<GameFeedback>(
+            EventDispatchSync::EventConst::FoodEaten,
+            GameFeedback{eater->transform().position(), eater->MaterialIndex(), eater->IsPlayer()});
         target = nullptr;
       }
       Recycle();

@@ -9,6 +9,7 @@
 #include "engine/platform/log.h"
 #include "framework/event/event_const.h"
 #include "framework/event/event_dispatch.h"
+#include "framework/event/game_feedback.h"
 #include "game/flow/factory_mgr.h"
 #include "game/ships/bullet_base.h"
 #include "game/ships/food_base.h"
@@ -105,6 +106,7 @@ void SkyhullBase::ShotBullet(const TargetTransform& targetTran, Vector3 pos) {
   bullet->transform().position(pos);
   bullet->SetColor(MaterialIndex());
   bullet->SetTarget(targetTran);
+  EventDispatch::Dispatch<GameFeedback>(EventConst::ShotFired, GameFeedback{pos, MaterialIndex(), IsPlayer()});
 }
 
 void SkyhullBase::OnBeDestroy(SkyhullBase* killer, const std::string& killerName) {
@@ -123,6 +125,7 @@ void SkyhullBase::OnBeDestroy(SkyhullBase* killer, const std::string& killerName
     }
   }
   if (killer) killer->KillNum(killer->KillNum() + 1);
+  EventDispatch::Dispatch<GameFeedback>(EventConst::HostDestroyed, GameFeedback{pos, MaterialIndex(), IsPlayer()});
   EventDispatch::Dispatch<std::any>(EventConst::UpdateKillLeft, std::any(int32_t{0}));
   if (killer && killer->IsPlayer()) {
     EventDispatch::Dispatch<KillInfo>(EventConst::UpdateKillInfo,

@@ -8,6 +8,9 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/trail_renderer.h"
+#include "framework/event/event_const.h"
+#include "framework/event/event_dispatch.h"
+#include "framework/event/game_feedback.h"
 #include "game/flow/factory_mgr.h"
 #include "game/flow/game_main.h"
 #include "game/flow/main_config.h"
@@ -91,6 +94,8 @@ void SkyhullChild::OnBeDestroy(SkyhullBase* killer, const std::string& killerNam
   engine::Transform& tf = transform();
   const Vector3 pos = tf.position();
   if (SkyhullBase* host = skyhullBase.Get()) {
+    EventDispatchSync::EventDispatch::Dispatch<GameFeedback>(
+        EventDispatchSync::EventConst::ChildDestroyed, GameFeedback{pos, host->MaterialIndex(), host->IsPlayer()});
     host->RemoveSkyhullChild(this);
     engine::Random& random = engine::Engine::Get().random();
     const int32_t roll = random.Range(1, 101);

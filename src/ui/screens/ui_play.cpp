@@ -137,6 +137,8 @@ void UIPlay::Tick() {
     else
       engine::Log::Warning("UIPlay: no message screen for the time warning");
   }
+  if (countTime_ >= 1 && countTime_ <= kCountdownTicks)
+    EventDispatch::Dispatch<int32_t>(EventConst::CountdownTick, countTime_);
   if (countTime_ <= 15 && countTex) {
     countTex->text(std::to_string(countTime_));
     countTex->transform().localScale({0.5f, 0.5f, 0.5f});

@@ -28,6 +28,8 @@ class UIPlay final : public OrvBasic::UI::AirUIBase {
  public:
   static constexpr const char* kPath = "Game/UI/UIPlay";
   static constexpr int32_t kMatchSeconds = 90;
+  // The last seconds of the clock, each announced with CountdownTick.
+  static constexpr int32_t kCountdownTicks = 10;
 
   // One ranking row.
   struct RankItem {
