@@ -171,6 +171,7 @@ bool WindowRun::Frame() {
   s.world.Render(widthPx, heightPx, world);
   RenderStats stats = world;
   s.ui.Render(widthPx, heightPx, stats);
+  s.world.RenderOverlay(widthPx, heightPx, stats);
   s.imgui.RenderPending();
   s.last = stats;
 

@@ -109,8 +109,26 @@ PlaneShape SkinShape(int32_t row) {
   return s;
 }
 
+// The lead plane is drawn half as large again as its children, so it is told apart at a
+// glance at the match's camera height.
+constexpr float kHostScale = 1.5f;
+
+PlaneShape Scaled(PlaneShape s, float k) {
+  s.length *= k;
+  s.bodyRadius *= k;
+  s.span *= k;
+  s.rootChord *= k;
+  s.tipChord *= k;
+  s.sweep *= k;
+  s.wingZ *= k;
+  s.dihedral *= k;
+  s.tailSpan *= k;
+  s.finHeight *= k;
+  return s;
+}
+
 Mesh BuildHost(int32_t row) {
-  PlaneShape s = SkinShape(row);
+  PlaneShape s = Scaled(SkinShape(row), kHostScale);
   s.sides = 6;
   s.midSection = true;
   s.canopy = true;

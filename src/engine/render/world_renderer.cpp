@@ -21,6 +21,7 @@
 #include "engine/render/particle_field.h"
 #include "engine/render/trail_ribbons.h"
 #include "engine/render/world_batch.h"
+#include "engine/ui/ui_root.h"
 
 namespace engine {
 
@@ -218,6 +219,74 @@ bool WorldRenderer::Init() {
   return true;
 }
 
+void WorldRenderer::DrawMeshBatches(const Matrix4x4& viewProj, Vector3 eye, RenderStats& stats) {
+  State& s = *state_;
+  // Meshes: one instanced call per batch, opaque batches first with depth writes.
+  const auto& instances = s.batcher.instances();
+  s.instanceBuffer.Upload(instances.data(), instances.size() * sizeof(InstanceData));
+  s.meshProgram.Use();
+  s.meshProgram.SetMatrix("uViewProj", viewProj);
+  s.meshProgram.SetVec3("uEye", eye);
+  s.meshProgram.SetVec3("uToLight", (-light_.direction).normalized());
+  s.meshProgram.SetVec3("uLightColor", Rgb(light_.color));
+  s.meshProgram.SetVec3("uAmbient", Rgb(light_.ambient));
+  const MeshLibrary& library = MeshLibrary::Get();
+  bool blending = false;
+  for (const DrawBatch& b : s.batcher.batches()) {
+    if (b.mesh < 0 || static_cast<size_t>(b.mesh) >= s.meshes.size()) continue;
+    if (b.look.transparent != blending) {
+      blending = b.look.transparent;
+      if (blending) {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+      }
+    }
+    GpuMesh& g = s.meshes[static_cast<size_t>(b.mesh)];
+    constexpr GLsizei kStride = sizeof(InstanceData);
+    const size_t base = static_cast<size_t>(b.firstInstance) * sizeof(InstanceData);
+    // GL 3.3 has no base instance: the batch's run is found by the attribute offsets.
+    for (GLuint row = 0; row < 3; ++row)
+      g.vao.Attribute(s.instanceBuffer, 3 + row, 4, GL_FLOAT, kStride, base + offsetof(InstanceData, rows) + row * 4 * sizeof(float),
+                      false, 1);
+    g.vao.Attribute(s.instanceBuffer, 6, 4, GL_FLOAT, kStride, base + offsetof(InstanceData, tint), false, 1);
+    s.meshProgram.SetColor("uMaterial", b.materialColor);
+    s.meshProgram.SetInt("uLit", b.look.lit ? 1 : 0);
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(b.instanceCount));
+    ++stats.drawCalls;
+    stats.triangles += library.meshes()[static_cast<size_t>(b.mesh)].triangleCount() * static_cast<int32_t>(b.instanceCount);
+  }
+
+  if (blending) {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+}
+
+void WorldRenderer::RenderOverlay(int widthPx, int heightPx, RenderStats& stats) {
+  State& s = *state_;
+  if (!s.ready || widthPx <= 0 || heightPx <= 0 || !Engine::TryGet()) return;
+  Camera* main = Camera::main();
+  for (Camera* camera : Camera::allCameras()) {
+    if (camera == main || !camera->RendersLayer(kUILayer)) continue;
+    const ViewportRect rect = camera->viewportRect();
+    glViewport(static_cast<GLint>(rect.x * static_cast<float>(widthPx)), static_cast<GLint>(rect.y * static_cast<float>(heightPx)),
+               static_cast<GLsizei>(rect.width * static_cast<float>(widthPx)),
+               static_cast<GLsizei>(rect.height * static_cast<float>(heightPx)));
+    SubmitWorld(s.batcher, camera);
+    if (s.batcher.batches().empty()) continue;
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    DrawMeshBatches(camera->projectionMatrix() * camera->worldToCameraMatrix(), camera->transform().position(), stats);
+    glDisable(GL_DEPTH_TEST);
+  }
+  GlVertexArray::Unbind();
+  glUseProgram(0);
+}
+
 void WorldRenderer::Render(int widthPx, int heightPx, RenderStats& stats) {
   State& s = *state_;
   if (!s.ready || widthPx <= 0 || heightPx <= 0) return;
@@ -264,40 +333,7 @@ void WorldRenderer::Render(int widthPx, int heightPx, RenderStats& stats) {
   glDisable(GL_CULL_FACE);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-  // Meshes: one instanced call per batch, opaque batches first with depth writes.
-  const auto& instances = s.batcher.instances();
-  s.instanceBuffer.Upload(instances.data(), instances.size() * sizeof(InstanceData));
-  s.meshProgram.Use();
-  s.meshProgram.SetMatrix("uViewProj", viewProj);
-  s.meshProgram.SetVec3("uEye", view.eye);
-  s.meshProgram.SetVec3("uToLight", (-light_.direction).normalized());
-  s.meshProgram.SetVec3("uLightColor", Rgb(light_.color));
-  s.meshProgram.SetVec3("uAmbient", Rgb(light_.ambient));
-  const MeshLibrary& library = MeshLibrary::Get();
-  bool blending = false;
-  for (const DrawBatch& b : s.batcher.batches()) {
-    if (b.mesh < 0 || static_cast<size_t>(b.mesh) >= s.meshes.size()) continue;
-    if (b.look.transparent != blending) {
-      blending = b.look.transparent;
-      if (blending) {
-        glEnable(GL_BLEND);
-        glDepthMask(GL_FALSE);
-      }
-    }
-    GpuMesh& g = s.meshes[static_cast<size_t>(b.mesh)];
-    constexpr GLsizei kStride = sizeof(InstanceData);
-    const size_t base = static_cast<size_t>(b.firstInstance) * sizeof(InstanceData);
-    // GL 3.3 has no base instance: the batch's run is found by the attribute offsets.
-    for (GLuint row = 0; row < 3; ++row)
-      g.vao.Attribute(s.instanceBuffer, 3 + row, 4, GL_FLOAT, kStride, base + offsetof(InstanceData, rows) + row * 4 * sizeof(float),
-                      false, 1);
-    g.vao.Attribute(s.instanceBuffer, 6, 4, GL_FLOAT, kStride, base + offsetof(InstanceData, tint), false, 1);
-    s.meshProgram.SetColor("uMaterial", b.materialColor);
-    s.meshProgram.SetInt("uLit", b.look.lit ? 1 : 0);
-    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(b.instanceCount));
-    ++stats.drawCalls;
-    stats.triangles += library.meshes()[static_cast<size_t>(b.mesh)].triangleCount() * static_cast<int32_t>(b.instanceCount);
-  }
+  DrawMeshBatches(viewProj, view.eye, stats);
 
   // Trails and particles: one stream of blended triangles.
   glEnable(GL_BLEND);

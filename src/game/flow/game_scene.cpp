@@ -10,6 +10,7 @@
 #include "game/flow/fire_effects.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_tables.h"
+#include "game/flow/hall_formation.h"
 #include "game/flow/scene_reflection.h"
 
 GameMain* BuildGameScene(engine::Engine& engine, GameTables& tables, std::unique_ptr<ScreenSeams> screens) {
@@ -66,5 +67,6 @@ GameMain* BuildGameScene(engine::Engine& engine, GameTables& tables, std::unique
   main->mapConfig = tables.mapConfig.get();
   main->screens(std::move(screens));
   mainObject->AddComponent<FireEffects>();
+  mainObject->AddComponent<HallFormation>();
   return main;
 }

@@ -95,6 +95,7 @@ class OffscreenFrame {
     engine::RenderStats stats;
     world_.Render(kWidth, kHeight, stats);
     ui_.Render(kWidth, kHeight, stats);
+    world_.RenderOverlay(kWidth, kHeight, stats);
     return engine::ReadFramePixels(kWidth, kHeight);
   }
 
