@@ -68,14 +68,20 @@ void FireEffects::OnChildDestroyed(GameFeedback feedback) {
 }
 
 void FireEffects::OnHostDestroyed(GameFeedback feedback) {
-  GameMain* main = GameMain::Ins();
+  const GameMain* main = GameMain::Ins();
   const engine::Color color =
       main && main->mainCfg ? main->mainCfg->GetUIColor(feedback.colorIndex).LightColor : engine::Color::white();
   Burst(feedback.position, color, true);
-  // The player's own loss shakes hardest; its ship already pulsed the haptics for it.
+  // The view shakes for a host lost in sight, hardest for the player's own. The haptic pulse
+  // of a destruction is the ships' (the player's kill and the player's loss), not repeated.
+  bool inSight = feedback.player;
+  if (const engine::Camera* cam = engine::Camera::main(); cam != nullptr && !inSight) {
+    const engine::Vector3 v = cam->WorldToViewportPoint(feedback.position);
+    inSight = v.z > 0.0f && v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f;
+  }
+  if (!inSight) return;
   shakeAmplitude_ = std::max(shakeAmplitude_, feedback.player ? 0.9f : 0.45f);
   shakeLeft_ = kShakeSeconds;
-  if (main != nullptr && !feedback.player) main->Haptic();
 }
 
 void FireEffects::Burst(engine::Vector3 at, engine::Color color, bool large) {

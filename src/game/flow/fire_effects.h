@@ -1,7 +1,8 @@
 // FireEffects: what makes the fighting visible, above the ships. Every host's searchlight zone
 // gets a translucent beam over its trigger box (the player's in its own tint) while the match
 // is played; a destroyed child plane flashes and bursts where it was; a destroyed host bursts
-// larger, shakes the camera for a moment and pulses the haptics. It listens to the feedback
+// larger and, when it is lost in sight, shakes the view for a moment (the haptic pulse of a
+// destruction is the ships' own: the player's kill and the player's loss). It listens to the feedback
 // events of the bus (ChildDestroyed, HostDestroyed) and never to the ships themselves, and it
 // draws only through the renderer's batches: all beams are one sprite batch, all bursts and
 // flashes particles of the one effects stream.

@@ -11,6 +11,7 @@
 #include "game/flow/game_logic.h"
 #include "game/flow/match_fixture.h"
 #include "engine/physics/collider.h"
+#include "engine/platform/haptics.h"
 #include "game/ships/skyhull_player.h"
 
 namespace skyhull_test {
@@ -67,9 +68,17 @@ TEST_F(FireEffectsTest, DestroyedPlanesBurstAndADestroyedHostShakesTheCamera) {
   EXPECT_EQ(fx.burstCount(), 1);
   EXPECT_EQ(fx.shakeLeft(), 0.0f) << "a child plane does not shake the view";
 
-  EventDispatch::Dispatch<GameFeedback>(EventConst::HostDestroyed, GameFeedback{engine::Vector3(-2, 0, 1), 5, false});
+  // A host lost out of sight bursts but leaves the view still.
+  EventDispatch::Dispatch<GameFeedback>(EventConst::HostDestroyed, GameFeedback{engine::Vector3(900, 0, 900), 5, false});
   EXPECT_EQ(fx.burstCount(), 2);
+  EXPECT_EQ(fx.shakeLeft(), 0.0f);
+  // In sight (by the player's ship) it shakes; the haptics stay the ships' own.
+  const engine::Vector3 near = main->GameLogic->Player->transform().position();
+  const int32_t impacts = engine.haptics().impactCount();
+  EventDispatch::Dispatch<GameFeedback>(EventConst::HostDestroyed, GameFeedback{near, 5, false});
+  EXPECT_EQ(fx.burstCount(), 3);
   EXPECT_GT(fx.shakeLeft(), 0.0f);
+  EXPECT_EQ(engine.haptics().impactCount(), impacts);
   engine.Step();
   engine::Camera* cam = engine::Camera::main();
   ASSERT_NE(cam, nullptr);
@@ -82,13 +91,13 @@ TEST_F(FireEffectsTest, DestroyedPlanesBurstAndADestroyedHostShakesTheCamera) {
   EventDispatch::Dispatch<GameFeedback>(EventConst::HostDestroyed, GameFeedback{engine::Vector3(), 0, true});
   const float playerShake = fx.shakeAmplitude();
   RunSeconds(1.0);
-  EventDispatch::Dispatch<GameFeedback>(EventConst::HostDestroyed, GameFeedback{engine::Vector3(), 3, false});
+  EventDispatch::Dispatch<GameFeedback>(EventConst::HostDestroyed, GameFeedback{near, 3, false});
   EXPECT_GT(playerShake, fx.shakeAmplitude());
 
   // Bursts reuse a fixed ring of slots: a long fight adds no objects.
   for (int i = 0; i < FireEffects::kBurstSlots * 3; ++i)
     EventDispatch::Dispatch<GameFeedback>(EventConst::ChildDestroyed, GameFeedback{engine::Vector3(), i % 10, false});
-  EXPECT_EQ(fx.burstCount(), 4 + FireEffects::kBurstSlots * 3);
+  EXPECT_EQ(fx.burstCount(), 5 + FireEffects::kBurstSlots * 3);
 }
 
 }  // namespace
