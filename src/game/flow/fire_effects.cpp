@@ -138,6 +138,9 @@ void FireEffects::UpdateBeams() {
       // the beam's: it always covers the real trigger box.
       engine::SceneObject* obj = engine::Engine::Get().scene().CreateObject("Beam", &zone->transform());
       obj->layer(GameLayers::Scenery);
+      // Just above the ground and the shadows (the zone stands on the ground, two units high),
+      // so the floor never shows through it in stripes.
+      obj->transform().localPosition(engine::Vector3(0.0f, kBeamLift, 0.0f));
       sprite = obj->AddComponent<engine::SpriteRenderer>();
       beams_.push_back({host, sprite});
     }

@@ -32,6 +32,8 @@ class FireEffects final : public engine::Component {
   static constexpr float kBeamAlpha = 0.2f;
   static constexpr engine::Color kPlayerBeam{1.0f, 0.97f, 0.78f, 0.34f};
   static constexpr float kShakeSeconds = 0.4f;
+  // The beam's height in the zone's own space (its y scale is 2: 0.1 units above the ground).
+  static constexpr float kBeamLift = 0.05f;
 
   void Awake() override;
   void OnDestroy() override;
