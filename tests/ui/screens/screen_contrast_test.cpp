@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs/prefs_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_stats.h"
 #include "engine/render/screenshot.h"
@@ -23,6 +24,8 @@
 #include "engine/render/world_renderer.h"
 #include "engine/ui/text.h"
 #include "ui/screens/match_screens_fixture.h"
+#include "progression/offline_earnings.h"
+#include "ui/screens/ui_re_live.h"
 #include "ui/screens/ui_settle.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -256,7 +259,27 @@ TEST_F(ScreenContrastTest, PlayOverARunningMatchAndTheVictoryPanel) {
   ExpectNoFailures();
 }
 
-TEST_F(ScreenContrastTest, DefeatPanelAndOfflineReward) {
+TEST_F(ScreenContrastTest, ReviveDefeatPanelAndOfflineReward) {
+  // Away for an hour: the first hall offers the offline reward.
+  engine.prefs().SetString("OfflineTime",
+                           std::to_string(OfflineEarnings::NowTicks() - 60 * OfflineEarnings::kTicksPerMinute));
+  BuildHall();
+  RunSeconds(1.0);
+  CheckTexts("offline reward", {"UIOffline"});
+  CloseScreen("Game/UI/UIOffline");
+  RunSeconds(0.5);
+  // The revive offer over the match, its countdown running.
+  Click("StartBtn");
+  ASSERT_TRUE(RunUntil([&] { return main->GameStatus == SBGameStatus::GameStatus::Play; }, 5.0));
+  RunSeconds(1.0);
+  Player()->gameObject().SetActive(false);
+  ASSERT_NE(main->UIMgr->CreateUIByPath<UIReLive>(UIReLive::kPath, true), nullptr);
+  RunSeconds(0.8);
+  CheckTexts("revive", {"UIReLive"});
+  ExpectNoFailures();
+}
+
+TEST_F(ScreenContrastTest, DefeatPanel) {
   BuildHall();
   RunSeconds(1.0);
   Click("StartBtn");
