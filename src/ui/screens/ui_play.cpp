@@ -241,6 +241,7 @@ std::vector<engine::RectTransform*> UIPlay::HudRects() const {
   add(leftTex.Get());
   add(killNumTex.Get());
   add(countPlate.Get());
+  add(uIKillInfo.Get());
   return out;
 }
 
@@ -363,9 +364,10 @@ engine::SceneObject* BuildUIPlay(engine::Scene& scene, engine::Transform* parent
   countText->raycastTarget(false);
   play->countTex = countText;
 
-  // Kill feed under the ranking.
+  // Kill feed under the ranking and the messages.
   engine::SceneObject* feed = BuildUIKillInfo(scene, rt);
-  ScreenStyle::Place(feed, {0.5f, 1.0f}, {0.0f, -560.0f}, {900.0f, 90.0f});
+  // Below the match messages' place (350 above the centre), so the two never cover each other.
+  ScreenStyle::Place(feed, {0.5f, 1.0f}, {0.0f, -730.0f}, {900.0f, 90.0f});
   play->uIKillInfo = feed->GetComponent<UIKillInfo>();
   return root;
 }

@@ -72,7 +72,8 @@ class UIPlay final : public OrvBasic::UI::AirUIBase {
   // Stops the clock, the shrinking and the kill feed: the match is over.
   void PreClose();
   // What sits at the screen's edges and must stay in view (the ranking rows shown, the ships-left
-  // and kill counters, the countdown while it shows): the radar markers keep clear of them.
+  // and kill counters, the countdown and the kill banner while they show): the radar markers
+  // keep clear of them.
   std::vector<engine::RectTransform*> HudRects() const;
 
   void OnButtonClickCallBack(const std::string& buttonName, engine::Button* button) override {}

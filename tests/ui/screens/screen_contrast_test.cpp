@@ -23,6 +23,7 @@
 #include "engine/render/ui_renderer.h"
 #include "engine/render/world_renderer.h"
 #include "engine/ui/text.h"
+#include "game/flow/main_config.h"
 #include "ui/screens/match_screens_fixture.h"
 #include "progression/offline_earnings.h"
 #include "ui/screens/ui_re_live.h"
@@ -249,6 +250,19 @@ TEST_F(ScreenContrastTest, PlayOverARunningMatchAndTheVictoryPanel) {
   CheckTexts("play at 5 s", kPlay);
   RunSeconds(25.5);  // the "60s" message is up
   CheckTexts("play at 30 s", kPlay);
+  RunSeconds(3.5);  // the message has gone
+  // A kill reaches the feed: its banner names both ships in their colours (the palette's
+  // darkest, blue and purple).
+  EventDispatchSync::EventDispatch::Dispatch<KillInfo>(
+      EventDispatchSync::EventConst::UpdateKillInfo,
+      KillInfo("Player", "Thothe", main->mainCfg->GetUIColor(6).LightColor, main->mainCfg->GetUIColor(7).LightColor));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        engine::SceneObject* banner = engine.scene().Find("UIKillInfo");
+        return banner != nullptr && banner->transform().localScale().y >= 0.999f;
+      },
+      4.0));
+  CheckTexts("kill feed", {"UIKillInfo"});
   // Far ahead of every bot, then the clock ends it: first place.
   Player()->SpwnAirChilds(200);
   engine.Step();
