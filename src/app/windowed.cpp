@@ -10,6 +10,8 @@
 #include "engine/platform/window_run.h"
 #include "framework/event/event_const.h"
 #include "framework/event/event_dispatch.h"
+#include "game/flow/fleet_filler.h"
+#include "game/flow/game_main.h"
 #include "game/flow/game_scene.h"
 #include "game/flow/game_tables.h"
 #include "game/flow/game_templates.h"
@@ -90,7 +92,8 @@ int RunWindowed(const WindowedOptions& options, const engine::EngineOptions& eng
     timings.settleSeconds = 3.0f;
     screens = std::make_unique<HeadlessScreens>(timings);
   }
-  BuildGameScene(engine, tables, std::move(screens));
+  GameMain* main = BuildGameScene(engine, tables, std::move(screens));
+  if (options.fillFleets && main != nullptr) main->gameObject().AddComponent<FleetFiller>();
   const int rc = run.Run();
   run.Close();
   return rc;

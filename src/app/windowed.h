@@ -29,6 +29,7 @@ struct WindowedOptions {
   double exitAt = 0;        // seconds of run time; 0: until the window closes
   bool stats = false;       // draw calls and CPU frame time (mean, p95) printed at exit
   double frameTime = 0;     // fixed seconds per frame for automation; 0: real time
+  bool fillFleets = false;  // development: every fleet filled to its last formation point in Play
 };
 
 // Exit codes: 0 done; 1 a screenshot failed or was never reached; 2 broken tables, templates

@@ -25,4 +25,8 @@ inline void AddWindowedOptions(CLI::App& app, WindowedOptions& options) {
   app.add_option("--frame-time", options.frameTime,
                  "Count every frame as this many seconds whatever the wall clock (automation on slow GL)")
       ->check(CLI::Range(0.0, 0.25));
+#if defined(SKYHULL_DEV_TOOLS)
+  app.add_flag("--fill-fleets", options.fillFleets,
+               "Development: fill every fleet, bots included, to its full size when the match starts");
+#endif
 }

@@ -56,6 +56,8 @@ struct WindowRun::State {
   int64_t drawCallSum = 0;
   int64_t triangleSum = 0;
   int32_t maxDrawCalls = 0;
+  int64_t worldDrawCallSum = 0;
+  int32_t maxWorldDrawCalls = 0;
   bool open = false;
 };
 
@@ -114,6 +116,8 @@ bool WindowRun::Open(Engine& engine, const WindowRunOptions& options) {
   s.cpuMs.clear();
   s.drawCallSum = s.triangleSum = 0;
   s.maxDrawCalls = 0;
+  s.worldDrawCallSum = 0;
+  s.maxWorldDrawCalls = 0;
   s.open = true;
   return true;
 }
@@ -160,12 +164,14 @@ bool WindowRun::Frame() {
   engine.Step(dt);
 
   // The frame is rendered: world, UI, overlay.
-  RenderStats stats;
+  RenderStats world;
   glViewport(0, 0, widthPx, heightPx);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  s.world.Render(widthPx, heightPx, stats);
+  s.world.Render(widthPx, heightPx, world);
+  RenderStats stats = world;
   s.ui.Render(widthPx, heightPx, stats);
+  s.world.RenderOverlay(widthPx, heightPx, stats);
   s.imgui.RenderPending();
   s.last = stats;
 
@@ -180,6 +186,8 @@ bool WindowRun::Frame() {
   s.drawCallSum += stats.drawCalls;
   s.triangleSum += stats.triangles;
   s.maxDrawCalls = std::max(s.maxDrawCalls, stats.drawCalls);
+  s.worldDrawCallSum += world.drawCalls;
+  s.maxWorldDrawCalls = std::max(s.maxWorldDrawCalls, world.drawCalls);
 
   if (s.options.exitAt > 0 && s.runTime >= s.options.exitAt) engine.appEvents().RequestQuit();
   // A fixed frame time means automation, which wants its frames as fast as they come. Else
@@ -210,9 +218,10 @@ int WindowRun::Run() {
   }
   if (s.options.stats) {
     const FrameSummary sum = Summary();
-    std::printf("skyhull: %lld frames, draw calls mean %.1f max %d, triangles mean %.0f, CPU frame mean %.2f ms p95 %.2f ms\n",
-                static_cast<long long>(sum.frames), sum.meanDrawCalls, sum.maxDrawCalls, sum.meanTriangles,
-                sum.meanCpuMs, sum.p95CpuMs);
+    std::printf("skyhull: %lld frames, draw calls mean %.1f max %d (world mean %.1f max %d), triangles mean %.0f, "
+                "CPU frame mean %.2f ms p95 %.2f ms\n",
+                static_cast<long long>(sum.frames), sum.meanDrawCalls, sum.maxDrawCalls, sum.meanWorldDrawCalls,
+                sum.maxWorldDrawCalls, sum.meanTriangles, sum.meanCpuMs, sum.p95CpuMs);
     std::fflush(stdout);
   }
   return s.shotFailed ? 1 : 0;
@@ -226,6 +235,8 @@ FrameSummary WindowRun::Summary() const {
   const double n = static_cast<double>(sum.frames);
   sum.meanDrawCalls = static_cast<double>(s.drawCallSum) / n;
   sum.maxDrawCalls = s.maxDrawCalls;
+  sum.meanWorldDrawCalls = static_cast<double>(s.worldDrawCallSum) / n;
+  sum.maxWorldDrawCalls = s.maxWorldDrawCalls;
   sum.meanTriangles = static_cast<double>(s.triangleSum) / n;
   double total = 0;
   for (double ms : s.cpuMs) total += ms;

@@ -39,6 +39,9 @@ struct FrameSummary {
   int64_t frames = 0;
   double meanDrawCalls = 0;
   int32_t maxDrawCalls = 0;
+  // The world pass alone (the UI and overlay left out).
+  double meanWorldDrawCalls = 0;
+  int32_t maxWorldDrawCalls = 0;
   double meanTriangles = 0;
   double meanCpuMs = 0;
   double p95CpuMs = 0;

@@ -56,6 +56,11 @@ class Camera : public Component {
   CameraClearFlags clearFlags() const { return clearFlags_; }
   void clearFlags(CameraClearFlags flags) { clearFlags_ = flags; }
 
+  // A world-space offset the world renderer adds to the eye when it draws (a screen shake):
+  // the camera's transform, its conversions and culling are left as they are.
+  Vector3 shakeOffset() const { return shakeOffset_; }
+  void shakeOffset(Vector3 offset) { shakeOffset_ = offset; }
+
   // The normalised rectangle, clipped to the screen when set.
   ViewportRect viewportRect() const { return viewportRect_; }
   void viewportRect(ViewportRect rect);
@@ -107,6 +112,7 @@ class Camera : public Component {
   Color clearColor_{0.19f, 0.30f, 0.47f, 1.0f};
   CameraClearFlags clearFlags_ = CameraClearFlags::SolidColor;
   ViewportRect viewportRect_;
+  Vector3 shakeOffset_;
 };
 
 }  // namespace engine

@@ -28,27 +28,35 @@ void LabelBuilder::Update(const ViewAxes& view) {
       if (i + 1 < text.size()) width += font_->Kerning(text[i], text[i + 1], raster);
     }
     const Vector3 centre = label->transform().position();
-    // Centred on the object, the baseline a little below the middle of the line.
-    float pen = -width * 0.5f;
     const float baseline = -(font_->ascent(raster) + font_->descent(raster)) * 0.5f;
-    for (size_t i = 0; i < text.size(); ++i) {
-      Font::GlyphImage g = font_->Glyph(text[i], kRasterSize);
-      if (g.texture) {
-        Page* page = nullptr;
-        for (Page& p : pages_)
-          if (p.texture == g.texture) page = &p;
-        if (!page) page = &pages_.emplace_back(Page{g.texture, 0, {}});
-        page->revision = g.revision;
-        const float x0 = (pen + g.offset.x) * scale, x1 = (pen + g.offset.x + g.size.x) * scale;
-        const float y0 = (baseline + g.offset.y) * scale, y1 = (baseline + g.offset.y + g.size.y) * scale;
-        auto at = [&](float x, float y) { return centre + view.right * x + view.up * y; };
-        const Color c = label->color;
-        TexturedVertex a{at(x0, y0), {g.uvMin.x, g.uvMin.y}, c}, b{at(x1, y0), {g.uvMax.x, g.uvMin.y}, c};
-        TexturedVertex cc{at(x1, y1), {g.uvMax.x, g.uvMax.y}, c}, d{at(x0, y1), {g.uvMin.x, g.uvMax.y}, c};
-        page->vertices.insert(page->vertices.end(), {a, b, cc, a, cc, d});
+    // A dark outline first (four offset copies), then the glyphs in the label's colour over it:
+    // a name reads on the sky and on every ground whatever its colour.
+    const float o = label->lineHeight() * kOutline;
+    const Vector2 offsets[] = {{o, 0}, {-o, 0}, {0, o}, {0, -o}, {0, 0}};
+    const Color outline{0.04f, 0.05f, 0.08f, label->color.a * 0.85f};
+    for (const Vector2 off : offsets) {
+      const bool fill = off.x == 0.0f && off.y == 0.0f;
+      const Color c = fill ? label->color : outline;
+      // Centred on the object, the baseline a little below the middle of the line.
+      float pen = -width * 0.5f;
+      for (size_t i = 0; i < text.size(); ++i) {
+        Font::GlyphImage g = font_->Glyph(text[i], kRasterSize);
+        if (g.texture) {
+          Page* page = nullptr;
+          for (Page& p : pages_)
+            if (p.texture == g.texture) page = &p;
+          if (!page) page = &pages_.emplace_back(Page{g.texture, 0, {}});
+          page->revision = g.revision;
+          const float x0 = (pen + g.offset.x) * scale + off.x, x1 = (pen + g.offset.x + g.size.x) * scale + off.x;
+          const float y0 = (baseline + g.offset.y) * scale + off.y, y1 = (baseline + g.offset.y + g.size.y) * scale + off.y;
+          auto at = [&](float x, float y) { return centre + view.right * x + view.up * y; };
+          TexturedVertex a{at(x0, y0), {g.uvMin.x, g.uvMin.y}, c}, b{at(x1, y0), {g.uvMax.x, g.uvMin.y}, c};
+          TexturedVertex cc{at(x1, y1), {g.uvMax.x, g.uvMax.y}, c}, d{at(x0, y1), {g.uvMin.x, g.uvMax.y}, c};
+          page->vertices.insert(page->vertices.end(), {a, b, cc, a, cc, d});
+        }
+        pen += font_->Advance(text[i], raster);
+        if (i + 1 < text.size()) pen += font_->Kerning(text[i], text[i + 1], raster);
       }
-      pen += font_->Advance(text[i], raster);
-      if (i + 1 < text.size()) pen += font_->Kerning(text[i], text[i + 1], raster);
     }
   }
 }

@@ -15,6 +15,8 @@ class LabelBuilder {
  public:
   // Pixels per em the glyphs are baked at: sharp at the sizes labels reach on a phone.
   static constexpr int32_t kRasterSize = 48;
+  // The dark outline around every label, as a fraction of its line height.
+  static constexpr float kOutline = 0.05f;
 
   struct Page {
     TexturePtr texture;

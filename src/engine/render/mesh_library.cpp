@@ -109,8 +109,26 @@ PlaneShape SkinShape(int32_t row) {
   return s;
 }
 
+// The lead plane is drawn half as large again as its children, so it is told apart at a
+// glance at the match's camera height.
+constexpr float kHostScale = 1.5f;
+
+PlaneShape Scaled(PlaneShape s, float k) {
+  s.length *= k;
+  s.bodyRadius *= k;
+  s.span *= k;
+  s.rootChord *= k;
+  s.tipChord *= k;
+  s.sweep *= k;
+  s.wingZ *= k;
+  s.dihedral *= k;
+  s.tailSpan *= k;
+  s.finHeight *= k;
+  return s;
+}
+
 Mesh BuildHost(int32_t row) {
-  PlaneShape s = SkinShape(row);
+  PlaneShape s = Scaled(SkinShape(row), kHostScale);
   s.sides = 6;
   s.midSection = true;
   s.canopy = true;
@@ -249,6 +267,23 @@ Mesh BuildQuad(const std::string& name, Vector3 u, Vector3 v, Vector3 normal) {
   return m;
 }
 
+// A searchlight's beam over the unit box x in [-0.5, 0.5], z in [0, 1] (the zone's own space,
+// so the zone's scale fits it to the trigger): it widens from the ship and fades towards its far
+// end, with a brighter core along its axis.
+Mesh BuildBeam() {
+  Mesh m(MeshLibrary::SpriteMeshName("searchlight"));
+  const Vector3 n = Vector3::up();
+  const Color nearEdge{1, 1, 1, 0.8f}, farEdge{1, 1, 1, 0.35f}, nearCore{1, 1, 1, 1.0f}, farCore{1, 1, 1, 0.6f};
+  const uint16_t nl = m.AddVertex({-0.2f, 0, 0}, n, nearEdge), nr = m.AddVertex({0.2f, 0, 0}, n, nearEdge);
+  const uint16_t fl = m.AddVertex({-0.5f, 0, 1}, n, farEdge), fr = m.AddVertex({0.5f, 0, 1}, n, farEdge);
+  const uint16_t nc = m.AddVertex({0, 0, 0}, n, nearCore), fc = m.AddVertex({0, 0, 1}, n, farCore);
+  m.AddTriangle(nl, nc, fc);
+  m.AddTriangle(nl, fc, fl);
+  m.AddTriangle(nc, nr, fr);
+  m.AddTriangle(nc, fr, fc);
+  return m;
+}
+
 }  // namespace
 
 const MeshLibrary& MeshLibrary::Get() {
@@ -270,6 +305,7 @@ MeshLibrary::MeshLibrary() {
   Add(BuildQuad(kParticleQuad, Vector3::right(), Vector3::up(), Vector3::back()));
   Add(BuildQuad(kSpriteQuad, Vector3::right(), Vector3::forward(), Vector3::up()));
   Add(BuildRing(SpriteMeshName("catch_marker"), 0.75f, 1.0f, 24));
+  Add(BuildBeam());
 }
 
 void MeshLibrary::Add(Mesh mesh) {

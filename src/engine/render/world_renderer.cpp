@@ -21,6 +21,7 @@
 #include "engine/render/particle_field.h"
 #include "engine/render/trail_ribbons.h"
 #include "engine/render/world_batch.h"
+#include "engine/ui/ui_root.h"
 
 namespace engine {
 
@@ -218,56 +219,14 @@ bool WorldRenderer::Init() {
   return true;
 }
 
-void WorldRenderer::Render(int widthPx, int heightPx, RenderStats& stats) {
+void WorldRenderer::DrawMeshBatches(const Matrix4x4& viewProj, Vector3 eye, RenderStats& stats) {
   State& s = *state_;
-  if (!s.ready || widthPx <= 0 || heightPx <= 0) return;
-  Camera* camera = Engine::TryGet() ? Camera::main() : nullptr;
-
-  const ViewportRect rect = camera ? camera->viewportRect() : ViewportRect{};
-  const auto vx = static_cast<GLint>(rect.x * static_cast<float>(widthPx));
-  const auto vy = static_cast<GLint>(rect.y * static_cast<float>(heightPx));
-  const auto vw = static_cast<GLsizei>(rect.width * static_cast<float>(widthPx));
-  const auto vh = static_cast<GLsizei>(rect.height * static_cast<float>(heightPx));
-  glViewport(vx, vy, vw, vh);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(vx, vy, vw, vh);
-  GLbitfield clear = GL_DEPTH_BUFFER_BIT;
-  if (camera && camera->clearFlags() == CameraClearFlags::SolidColor) {
-    const Color c = camera->clearColor();
-    glClearColor(c.r, c.g, c.b, 1.0f);
-    clear |= GL_COLOR_BUFFER_BIT;
-  }
-  glDepthMask(GL_TRUE);
-  glClear(clear);
-  glDisable(GL_SCISSOR_TEST);
-  if (!camera || vw <= 0 || vh <= 0) return;
-
-  const Matrix4x4 viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
-  const Transform& eye = camera->transform();
-  const ViewAxes view{eye.position(), eye.right(), eye.up()};
-  const double now = Engine::Get().clock().time();
-  const float dt = s.lastTime < 0.0 ? 0.0f : static_cast<float>(now - s.lastTime);
-  s.lastTime = now;
-
-  SubmitWorld(s.batcher, camera);
-  const Frustum frustum = Frustum::FromViewProjection(viewProj);
-  s.effects.clear();
-  s.trails.Update(now, view, &frustum);
-  s.effects = s.trails.vertices();
-  s.particles.Update(dt, view, s.effects);
-  s.labels->Update(view);
-
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDisable(GL_CULL_FACE);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-
   // Meshes: one instanced call per batch, opaque batches first with depth writes.
   const auto& instances = s.batcher.instances();
   s.instanceBuffer.Upload(instances.data(), instances.size() * sizeof(InstanceData));
   s.meshProgram.Use();
   s.meshProgram.SetMatrix("uViewProj", viewProj);
-  s.meshProgram.SetVec3("uEye", view.eye);
+  s.meshProgram.SetVec3("uEye", eye);
   s.meshProgram.SetVec3("uToLight", (-light_.direction).normalized());
   s.meshProgram.SetVec3("uLightColor", Rgb(light_.color));
   s.meshProgram.SetVec3("uAmbient", Rgb(light_.ambient));
@@ -296,6 +255,85 @@ void WorldRenderer::Render(int widthPx, int heightPx, RenderStats& stats) {
     ++stats.drawCalls;
     stats.triangles += library.meshes()[static_cast<size_t>(b.mesh)].triangleCount() * static_cast<int32_t>(b.instanceCount);
   }
+
+  if (blending) {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+}
+
+void WorldRenderer::RenderOverlay(int widthPx, int heightPx, RenderStats& stats) {
+  State& s = *state_;
+  if (!s.ready || widthPx <= 0 || heightPx <= 0 || !Engine::TryGet()) return;
+  Camera* main = Camera::main();
+  for (Camera* camera : Camera::allCameras()) {
+    if (camera == main || !camera->RendersLayer(kUILayer)) continue;
+    const ViewportRect rect = camera->viewportRect();
+    glViewport(static_cast<GLint>(rect.x * static_cast<float>(widthPx)), static_cast<GLint>(rect.y * static_cast<float>(heightPx)),
+               static_cast<GLsizei>(rect.width * static_cast<float>(widthPx)),
+               static_cast<GLsizei>(rect.height * static_cast<float>(heightPx)));
+    SubmitWorld(s.batcher, camera);
+    if (s.batcher.batches().empty()) continue;
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    DrawMeshBatches(camera->projectionMatrix() * camera->worldToCameraMatrix(), camera->transform().position(), stats);
+    glDisable(GL_DEPTH_TEST);
+  }
+  GlVertexArray::Unbind();
+  glUseProgram(0);
+}
+
+void WorldRenderer::Render(int widthPx, int heightPx, RenderStats& stats) {
+  State& s = *state_;
+  if (!s.ready || widthPx <= 0 || heightPx <= 0) return;
+  Camera* camera = Engine::TryGet() ? Camera::main() : nullptr;
+
+  const ViewportRect rect = camera ? camera->viewportRect() : ViewportRect{};
+  const auto vx = static_cast<GLint>(rect.x * static_cast<float>(widthPx));
+  const auto vy = static_cast<GLint>(rect.y * static_cast<float>(heightPx));
+  const auto vw = static_cast<GLsizei>(rect.width * static_cast<float>(widthPx));
+  const auto vh = static_cast<GLsizei>(rect.height * static_cast<float>(heightPx));
+  glViewport(vx, vy, vw, vh);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(vx, vy, vw, vh);
+  GLbitfield clear = GL_DEPTH_BUFFER_BIT;
+  if (camera && camera->clearFlags() == CameraClearFlags::SolidColor) {
+    const Color c = camera->clearColor();
+    glClearColor(c.r, c.g, c.b, 1.0f);
+    clear |= GL_COLOR_BUFFER_BIT;
+  }
+  glDepthMask(GL_TRUE);
+  glClear(clear);
+  glDisable(GL_SCISSOR_TEST);
+  if (!camera || vw <= 0 || vh <= 0) return;
+
+  // A shake moves the eye for the drawing only; culling keeps the camera's own view.
+  const Matrix4x4 viewProj =
+      camera->projectionMatrix() * camera->worldToCameraMatrix() * Matrix4x4::Translate(-camera->shakeOffset());
+  const Transform& eye = camera->transform();
+  const ViewAxes view{eye.position(), eye.right(), eye.up()};
+  const double now = Engine::Get().clock().time();
+  const float dt = s.lastTime < 0.0 ? 0.0f : static_cast<float>(now - s.lastTime);
+  s.lastTime = now;
+
+  SubmitWorld(s.batcher, camera);
+  const Frustum frustum = Frustum::FromViewProjection(viewProj);
+  s.effects.clear();
+  s.trails.Update(now, view, &frustum);
+  s.effects = s.trails.vertices();
+  s.particles.Update(dt, view, s.effects);
+  s.labels->Update(view);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+  DrawMeshBatches(viewProj, view.eye, stats);
 
   // Trails and particles: one stream of blended triangles.
   glEnable(GL_BLEND);

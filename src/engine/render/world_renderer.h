@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "engine/core/matrix4x4.h"
+#include "engine/core/vector.h"
 #include "engine/render/light.h"
 #include "engine/render/render_stats.h"
 
@@ -30,6 +32,10 @@ class WorldRenderer {
   // pass starts from a known state. The camera's aspect comes from the engine's screen
   // size, which the window keeps equal to the drawable size.
   void Render(int widthPx, int heightPx, RenderStats& stats);
+  // Meshes on the UI layer, seen through every other camera that renders that layer (the UI
+  // camera), drawn after the UI pass over what it drew with a fresh depth buffer: a 3-D model
+  // placed on a screen (the defeat panel's ship). Draws nothing when there are none.
+  void RenderOverlay(int widthPx, int heightPx, RenderStats& stats);
   // Releases the GL objects while the context is still current (the destructor does it too
   // when the caller forgot; it must then still be current).
   void Shutdown();
@@ -39,6 +45,8 @@ class WorldRenderer {
   void light(const DirectionalLight& value) { light_ = value; }
 
  private:
+  void DrawMeshBatches(const Matrix4x4& viewProj, Vector3 eye, RenderStats& stats);
+
   struct State;
   std::unique_ptr<State> state_;
   DirectionalLight light_;

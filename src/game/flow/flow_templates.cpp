@@ -34,9 +34,9 @@ struct SceneryLook {
   engine::MaterialPtr boom = MakeMaterial("BoomEff", "Particles", engine::Color(1.0f, 0.62f, 0.2f));
   // Meadow, desert and ice, in the order of the map table.
   engine::MaterialPtr grounds[FlowTemplates::kGroundCount] = {
-      MakeMaterial("Ground0", "Standard", engine::Color(0.42f, 0.7f, 0.38f)),
+      MakeMaterial("Ground0", "Standard", engine::Color(0.33f, 0.45f, 0.36f)),  // muted, so green fleets stand out
       MakeMaterial("Ground1", "Standard", engine::Color(0.9f, 0.76f, 0.5f)),
-      MakeMaterial("Ground2", "Standard", engine::Color(0.78f, 0.9f, 0.97f)),
+      MakeMaterial("Ground2", "Standard", engine::Color(0.46f, 0.58f, 0.7f)),  // deep enough for the white fleet
   };
 };
 

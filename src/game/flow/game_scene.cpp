@@ -7,8 +7,10 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_root.h"
+#include "game/flow/fire_effects.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_tables.h"
+#include "game/flow/hall_formation.h"
 #include "game/flow/scene_reflection.h"
 
 GameMain* BuildGameScene(engine::Engine& engine, GameTables& tables, std::unique_ptr<ScreenSeams> screens) {
@@ -64,5 +66,7 @@ GameMain* BuildGameScene(engine::Engine& engine, GameTables& tables, std::unique
   main->SkyhullAICfg = tables.SkyhullAICfg.get();
   main->mapConfig = tables.mapConfig.get();
   main->screens(std::move(screens));
+  mainObject->AddComponent<FireEffects>();
+  mainObject->AddComponent<HallFormation>();
   return main;
 }

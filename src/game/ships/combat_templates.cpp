@@ -130,7 +130,8 @@ SceneObject* BuildBullet(engine::Scene& scene, engine::Transform* parent, const 
   root->layer(GameLayers::Bullet);
   auto* bullet = root->AddComponent<BulletBase>();
   auto* trail = root->AddComponent<engine::TrailRenderer>();
-  trail->time(0.15f);
+  // A tracer: a long bright streak behind a stretched body, readable at the match's distance.
+  trail->time(0.3f);
   trail->width(look.trailWidth);
   trail->material(look.trail);
 
@@ -166,7 +167,7 @@ void RegisterCombatTemplates(engine::Assets& assets) {
     const float grow = 1.0f + 0.1f * static_cast<float>(i);
     const BulletLook look{MakeMaterial("Bullet" + std::to_string(i), "Unlit", Color::white()),
                           MakeMaterial("BulletTrail" + std::to_string(i), "Unlit", Color::white().WithAlpha(0.6f)),
-                          Vector3(0.12f * grow, 0.12f * grow, 0.35f * grow), 0.08f * grow};
+                          Vector3(0.2f * grow, 0.2f * grow, 0.8f * grow), 0.22f * grow};
     assets.Register(CombatTemplates::kBulletPrefix + std::to_string(i),
                     [look](engine::Scene& scene, engine::Transform* parent) { return BuildBullet(scene, parent, look); });
   }

@@ -36,7 +36,7 @@ inline constexpr engine::Color kGood{0.36f, 0.88f, 0.47f, 1.0f};
 inline constexpr engine::Color kBad{0.96f, 0.32f, 0.30f, 1.0f};
 inline constexpr engine::Color kWarn{1.0f, 0.58f, 0.12f, 1.0f};
 inline constexpr engine::Color kButtonMain{1.0f, 0.66f, 0.12f, 1.0f};    // the one big action
-inline constexpr engine::Color kButtonOther{0.24f, 0.53f, 0.96f, 1.0f};  // secondary actions
+inline constexpr engine::Color kButtonOther{0.13f, 0.38f, 0.82f, 1.0f};  // secondary actions
 inline constexpr engine::Color kButtonQuiet{0.30f, 0.34f, 0.46f, 1.0f};  // close, skip
 
 // Font sizes in reference pixels.

@@ -135,7 +135,7 @@ engine::SceneObject* BuildSVMapItem(engine::Scene& scene, engine::Transform* par
   Place(&record->gameObject(), {0.5f, 1.0f}, {0, -50}, {440, 60});
   item->recordTex = record;
 
-  engine::Text* info = MakeText(scene, t, "LevelInfoTex", "", kFontSmall, kWarn);
+  engine::Text* info = MakeText(scene, t, "LevelInfoTex", "", kFontSmall, kGold);
   Place(&info->gameObject(), {0.5f, 0.0f}, {0, 230}, {440, 60});
   item->levelInfoTex = info;
 

@@ -48,7 +48,7 @@ engine::SceneObject* BuildSVSkinItem(engine::Scene& scene, engine::Transform* pa
   picture->color(engine::Color::white());
   item->shopImage = picture;
 
-  engine::Text* info = MakeText(scene, t, "LevelInfoTex", "", kFontBody, kWarn);
+  engine::Text* info = MakeText(scene, t, "LevelInfoTex", "", kFontBody, kGold);
   Place(&info->gameObject(), {0.5f, 0.0f}, {0, 110}, {440, 80});
   item->levelInfoTex = info;
   return root;

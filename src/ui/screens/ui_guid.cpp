@@ -79,6 +79,9 @@ engine::SceneObject* BuildUIGuid(engine::Scene& scene, engine::Transform* parent
     arrow->transform().localEulerAngles({0, 0, a[2]});
     guide->images.push_back(arrow);
   }
+  // Both lines on one dark plate: the guide is shown over the match's ground.
+  engine::Image* plate = MakePanel(scene, &root->transform(), "HintPlate", kPanel);
+  Place(&plate->gameObject(), {0.5f, 0.0f}, {0, 725}, {960, 230});
   engine::Text* hint = MakeText(scene, &root->transform(), "Hint", "Drag to steer", kFontTitle, kText);
   Place(&hint->gameObject(), {0.5f, 0.0f}, {0, 760}, {1000, 120});
   engine::Text* sub =

@@ -410,12 +410,12 @@ engine::SceneObject* BuildUIHall(engine::Scene& scene, engine::Transform* parent
   bar->fillMethod(engine::Image::FillMethod::Horizontal);
   bar->fillAmount(0.0f);
   hall->imgXP = bar;
-  engine::SceneObject* xp = ScreenStyle::MakeObject(scene, rt, "textXP");
-  Place(xp, {0.5f, 1.0f}, {0.0f, -165.0f}, {720.0f, 60.0f});
-  hall->textXP =
-      ScreenStyle::MakeText(scene, &xp->transform(), "Text", "", ScreenStyle::kFontSmall, ScreenStyle::kTextDim);
-  engine::SceneObject* best = ScreenStyle::MakeObject(scene, rt, "bestRecordTex");
-  Place(best, {0.5f, 1.0f}, {0.0f, -290.0f}, {900.0f, 70.0f});
+  // The numbers and the record sit over the hall's ground: each on a dark plate.
+  engine::Image* xp = ScreenStyle::MakePanel(scene, rt, "textXP", ScreenStyle::kPanel);
+  Place(&xp->gameObject(), {0.5f, 1.0f}, {0.0f, -160.0f}, {340.0f, 56.0f});
+  hall->textXP = ScreenStyle::MakeText(scene, &xp->transform(), "Text", "", ScreenStyle::kFontSmall, ScreenStyle::kText);
+  engine::Image* best = ScreenStyle::MakePanel(scene, rt, "bestRecordTex", ScreenStyle::kPanel);
+  Place(&best->gameObject(), {0.5f, 1.0f}, {0.0f, -290.0f}, {560.0f, 76.0f});
   hall->bestRecordTex = ScreenStyle::MakeText(scene, &best->transform(), "Text", "", ScreenStyle::kFontBody);
 
   engine::Button* wg = ScreenStyle::MakeButton(scene, rt, "WG", "WG", ScreenStyle::kButtonQuiet);

@@ -28,7 +28,9 @@ void UIKillInfo::Init(const KillInfo& killInfo, float time, float stayTime) {
 }
 
 engine::SceneObject* BuildUIKillInfo(engine::Scene& scene, engine::Transform* parent) {
-  engine::Image* strip = ScreenStyle::MakePanel(scene, parent, "UIKillInfo", ScreenStyle::kPanel);
+  // Near black: the names are in their fleets' colours, the darkest of which (blue, purple)
+  // need it to read.
+  engine::Image* strip = ScreenStyle::MakePanel(scene, parent, "UIKillInfo", engine::Color(0.03f, 0.04f, 0.07f, 0.95f));
   engine::SceneObject* root = &strip->gameObject();
   auto* info = root->AddComponent<UIKillInfo>();
   engine::Text* text = ScreenStyle::MakeText(scene, &root->transform(), "infoText", "", ScreenStyle::kFontBody);

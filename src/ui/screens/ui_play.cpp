@@ -34,6 +34,17 @@ using EventDispatchSync::EventDispatch;
 
 namespace {
 
+// The plate under a ranking row of another fleet, and under the player's own (its darker colour,
+// darkened again so white reads on every palette entry).
+constexpr engine::Color kRowPlate{0.08f, 0.10f, 0.18f, 0.86f};
+engine::Color PlayerRowPlate(const UIColor& color) {
+  return engine::Color::Lerp(color.BottomColor, engine::Color::black(), 0.4f).WithAlpha(0.94f);
+}
+
+}  // namespace
+
+namespace {
+
 // Ships of the match, best first; equal scores keep the roster's order (the player first,
 // then the bots as they spawned), which a stable sort gives.
 std::vector<SkyhullBase*> RankedShips(const ::GameLogic* logic) {
@@ -141,12 +152,14 @@ void UIPlay::Tick() {
     EventDispatch::Dispatch<int32_t>(EventConst::CountdownTick, countTime_);
   if (countTime_ <= 15 && countTex) {
     countTex->text(std::to_string(countTime_));
+    if (countPlate) countPlate->gameObject().SetActive(countTime_ > 0);
     countTex->transform().localScale({0.5f, 0.5f, 0.5f});
     TweenManager::PlayBreatheAnim(&countTex->transform(), 1.2f, 0.3f, 0.5f, 0.6f, false);
   }
   if (countTime_ <= 0) {
     PreClose();
     if (countTex) countTex->gameObject().SetActive(false);
+    if (countPlate) countPlate->gameObject().SetActive(false);
     if (main != nullptr) main->SwitchToGameStatus(SBGameStatus::GameStatus::OverLoading);
   }
   timer = 0.0f;
@@ -187,7 +200,9 @@ void UIPlay::UpdateUIRank(std::any) {
   if (ships.size() <= rankItems.size()) return;
 
   const SkyhullPlayer* player = GameLogic ? GameLogic->Player.Get() : nullptr;
-  const engine::Color playerLight = player != nullptr ? player->uIColor.LightColor : engine::Color::white();
+  // Each row keeps its fleet's colour as the marker disc; the text is white on a dark plate so
+  // that it reads whatever the colour, and the player's own row is a plate of its darker colour.
+  const engine::Color playerPlate = player != nullptr ? PlayerRowPlate(player->uIColor) : ScreenStyle::kPanel;
   isShowPlayer = true;
   for (size_t i = 0; i < rankItems.size(); ++i) {
     SkyhullBase* ship = ships[i];
@@ -196,23 +211,38 @@ void UIPlay::UpdateUIRank(std::any) {
     const engine::Color light = ship->uIColor.LightColor;
     if (row.text) {
       row.text->text(RowText(*ship));
-      row.text->color(light);
+      row.text->color(ScreenStyle::kText);
     }
     if (row.headimg) row.headimg->color(light);
     if (ship->UserID == PlayerUserID) {
       isShowPlayer = false;
-      if (row.bg) row.bg->color(playerLight.WithAlpha(0.5f));
-      if (row.text) row.text->color(engine::Color::white());
-      if (row.headimg) row.headimg->color(engine::Color::white());
+      if (row.bg) row.bg->color(playerPlate);
     } else if (row.bg) {
-      row.bg->color(WhiteColor);
+      row.bg->color(kRowPlate);
     }
   }
   playerRankItem.SetActive(isShowPlayer);
   if (isShowPlayer && player != nullptr) {
     if (playerRankItem.text) playerRankItem.text->text(RowText(*player));
-    if (playerRankItem.bg) playerRankItem.bg->color(playerLight);
+    if (playerRankItem.text) playerRankItem.text->color(ScreenStyle::kText);
+    if (playerRankItem.headimg) playerRankItem.headimg->color(player->uIColor.LightColor);
+    if (playerRankItem.bg) playerRankItem.bg->color(playerPlate);
   }
+}
+
+std::vector<engine::RectTransform*> UIPlay::HudRects() const {
+  std::vector<engine::RectTransform*> out;
+  auto add = [&out](const engine::Component* c) {
+    if (c == nullptr || !c->gameObject().activeInHierarchy()) return;
+    if (auto* rt = dynamic_cast<engine::RectTransform*>(&c->gameObject().transform())) out.push_back(rt);
+  };
+  for (const RankItem& row : rankItems) add(row.bg.Get());
+  add(playerRankItem.bg.Get());
+  add(leftTex.Get());
+  add(killNumTex.Get());
+  add(countPlate.Get());
+  add(uIKillInfo.Get());
+  return out;
 }
 
 void UIPlay::Unregister() {
@@ -241,11 +271,12 @@ void UIPlay::OnDestroy() { Unregister(); }
 namespace {
 
 constexpr int32_t kRankRows = 5;
+constexpr engine::Color kHudPlate{0.06f, 0.08f, 0.14f, 0.9f};
 constexpr float kRowHeight = 72.0f;
 
 UIPlay::RankItem MakeRankRow(engine::Scene& scene, engine::Transform* parent, const std::string& name, float y) {
   UIPlay::RankItem row;
-  engine::Image* bg = ScreenStyle::MakePanel(scene, parent, name, engine::Color::white().WithAlpha(0.5f));
+  engine::Image* bg = ScreenStyle::MakePanel(scene, parent, name, kRowPlate);
   ScreenStyle::Place(&bg->gameObject(), {0.0f, 1.0f}, {250.0f, y}, {440.0f, kRowHeight - 8.0f});
   engine::Image* head = ScreenStyle::MakeImage(scene, &bg->transform(), "headimg", ScreenStyle::kCircle);
   ScreenStyle::Place(&head->gameObject(), {0.0f, 0.5f}, {40.0f, 0.0f}, {44.0f, 44.0f});
@@ -307,16 +338,22 @@ engine::SceneObject* BuildUIPlay(engine::Scene& scene, engine::Transform* parent
   play->playerRankItem.SetActive(false);
 
   // Ships left and kills, top right, large.
-  engine::SceneObject* left = ScreenStyle::MakeObject(scene, rt, "leftTex");
-  ScreenStyle::Place(left, {1.0f, 1.0f}, {-200.0f, -80.0f}, {360.0f, 90.0f});
+  // Each on a dark plate: they sit over the sky and every ground.
+  engine::Image* left = ScreenStyle::MakePanel(scene, rt, "leftTex", kHudPlate);
+  ScreenStyle::Place(&left->gameObject(), {1.0f, 1.0f}, {-200.0f, -80.0f}, {360.0f, 90.0f});
   play->leftTex = ScreenStyle::MakeText(scene, &left->transform(), "Text", "10 Left", ScreenStyle::kFontLarge,
-                                        ScreenStyle::kText, engine::TextAnchor::MiddleRight);
-  engine::SceneObject* kills = ScreenStyle::MakeObject(scene, rt, "killNumTex");
-  ScreenStyle::Place(kills, {1.0f, 1.0f}, {-200.0f, -175.0f}, {360.0f, 90.0f});
+                                        ScreenStyle::kText, engine::TextAnchor::MiddleCenter);
+  engine::Image* kills = ScreenStyle::MakePanel(scene, rt, "killNumTex", kHudPlate);
+  ScreenStyle::Place(&kills->gameObject(), {1.0f, 1.0f}, {-200.0f, -175.0f}, {360.0f, 90.0f});
   play->killNumTex = ScreenStyle::MakeText(scene, &kills->transform(), "Text", "Kill:0", ScreenStyle::kFontLarge,
-                                           ScreenStyle::kGold, engine::TextAnchor::MiddleRight);
+                                           ScreenStyle::kGold, engine::TextAnchor::MiddleCenter);
 
   // The final countdown, big in the upper middle where it does not hide the player's ship.
+  // A dark disc under it, shown with it, keeps it readable over the sky and every ground.
+  engine::Image* countPlate = ScreenStyle::MakeImage(scene, rt, "countPlate", ScreenStyle::kCircle, kHudPlate);
+  ScreenStyle::Place(&countPlate->gameObject(), {0.5f, 0.72f}, {0.0f, 0.0f}, {300.0f, 300.0f});
+  countPlate->gameObject().SetActive(false);
+  play->countPlate = countPlate;
   engine::SceneObject* count = ScreenStyle::MakeObject(scene, rt, "countTex");
   ScreenStyle::Place(count, {0.5f, 0.72f}, {0.0f, 0.0f}, {400.0f, 240.0f});
   engine::Text* countText = count->AddComponent<engine::Text>();
@@ -327,9 +364,10 @@ engine::SceneObject* BuildUIPlay(engine::Scene& scene, engine::Transform* parent
   countText->raycastTarget(false);
   play->countTex = countText;
 
-  // Kill feed under the ranking.
+  // Kill feed under the ranking and the messages.
   engine::SceneObject* feed = BuildUIKillInfo(scene, rt);
-  ScreenStyle::Place(feed, {0.5f, 1.0f}, {0.0f, -560.0f}, {900.0f, 90.0f});
+  // Below the match messages' place (350 above the centre), so the two never cover each other.
+  ScreenStyle::Place(feed, {0.5f, 1.0f}, {0.0f, -730.0f}, {900.0f, 90.0f});
   play->uIKillInfo = feed->GetComponent<UIKillInfo>();
   return root;
 }

@@ -17,6 +17,7 @@
 namespace engine {
 class CanvasGroup;
 class Image;
+class RectTransform;
 class Text;
 class Transform;
 }  // namespace engine
@@ -46,6 +47,7 @@ class UIPlay final : public OrvBasic::UI::AirUIBase {
   engine::Ref<engine::Text> leftTex;
   engine::Ref<engine::Text> killNumTex;
   engine::Ref<engine::Text> countTex;
+  engine::Ref<engine::Image> countPlate;  // the dark disc under the countdown, shown with it
   float timer = 0.0f;      // towards the next clock tick
   float timerInfo = 0.0f;  // towards the next kill-feed banner
   engine::Ref<UIKillInfo> uIKillInfo;
@@ -69,6 +71,10 @@ class UIPlay final : public OrvBasic::UI::AirUIBase {
 
   // Stops the clock, the shrinking and the kill feed: the match is over.
   void PreClose();
+  // What sits at the screen's edges and must stay in view (the ranking rows shown, the ships-left
+  // and kill counters, the countdown and the kill banner while they show): the radar markers
+  // keep clear of them.
+  std::vector<engine::RectTransform*> HudRects() const;
 
   void OnButtonClickCallBack(const std::string& buttonName, engine::Button* button) override {}
   void OnClose() override;

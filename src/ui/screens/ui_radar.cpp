@@ -1,8 +1,11 @@
 // Bot radar markers: the marker screen and the controller that keeps it at the view's edge.
 #include "ui/screens/ui_radar.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/quaternion.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -16,6 +19,26 @@
 #include "game/ships/skyhull_base.h"
 #include "ui/framework/ui_mgr.h"
 #include "ui/screens/screen_style.h"
+#include "ui/screens/ui_play.h"
+
+namespace {
+
+// The markers placed so far in the current frame, so that the next one keeps clear of them.
+struct PlacedMarkers {
+  const engine::Engine* engine = nullptr;
+  int64_t frame = -1;
+  std::vector<engine::Rect> rects;
+};
+PlacedMarkers& Placed() {
+  static PlacedMarkers placed;
+  return placed;
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+}  // namespace
 
 SkyhullRadar::SkyhullRadar(SkyhullBase& host) : worldTarget(&host) {
   GameMain* main = GameMain::Ins();
@@ -28,7 +51,9 @@ SkyhullRadar::SkyhullRadar(SkyhullBase& host) : worldTarget(&host) {
   if (main->UIMgr) uiRadar = main->UIMgr->CreateUIByPath<UIRadar>(UIRadar::kPath, false);
   if (UIRadar* marker = uiRadar.Get()) {
     if (marker->img_bg) marker->img_bg->color(host.uIColor.LightColor);
-    if (marker->tex_num) marker->tex_num->color(host.uIColor.LightColor);
+    // The arrow carries the fleet's colour; the number stays white on the marker's dark disc,
+    // where the darker palette colours would not read.
+    if (marker->tex_num) marker->tex_num->color(ScreenStyle::kText);
     // Hidden until the first update has placed it.
     marker->gameObject().SetActive(false);
   }
@@ -51,6 +76,63 @@ bool SkyhullRadar::OffScreenPoint(engine::Vector2 c, engine::Vector2& p) {
   return true;
 }
 
+engine::Rect SkyhullRadar::MarkerRect(engine::Vector2 p) {
+  return {p.x - kMarkerHalf, p.y - kMarkerHalf, kMarkerHalf * 2.0f, kMarkerHalf * 2.0f};
+}
+
+bool SkyhullRadar::SlideClear(engine::Vector2 c, const std::vector<engine::Rect>& blocked, engine::Vector2& p) {
+  auto clear = [&blocked](engine::Vector2 at) {
+    const engine::Rect r = MarkerRect(at);
+    return std::none_of(blocked.begin(), blocked.end(), [&r](const engine::Rect& b) { return Overlap(r, b); });
+  };
+  if (clear(p)) return true;
+  // A marker on a side edge slides up and down it, one on the top or bottom edge sideways;
+  // the places to try are just past either side of every blocker, nearest first.
+  const bool side = std::fabs(std::fabs(p.x) - (c.x - kEdgeInset)) < 0.5f;
+  const float lo = (side ? -c.y : -c.x) + kEdgeInset, hi = (side ? c.y : c.x) - kEdgeInset;
+  const float at = side ? p.y : p.x;
+  std::vector<float> tries;
+  for (const engine::Rect& b : blocked) {
+    tries.push_back((side ? b.yMin() : b.xMin()) - kMarkerHalf - 1.0f);
+    tries.push_back((side ? b.yMax() : b.xMax()) + kMarkerHalf + 1.0f);
+  }
+  std::stable_sort(tries.begin(), tries.end(),
+                   [at](float x, float y) { return std::fabs(x - at) < std::fabs(y - at); });
+  for (float t : tries) {
+    if (t < lo || t > hi) continue;
+    const engine::Vector2 q = side ? engine::Vector2{p.x, t} : engine::Vector2{t, p.y};
+    if (clear(q)) {
+      p = q;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<engine::Rect> SkyhullRadar::Blocked() const {
+  std::vector<engine::Rect> out;
+  PlacedMarkers& placed = Placed();
+  engine::Engine& running = engine::Engine::Get();
+  const int64_t frame = running.clock().frameCount();
+  if (placed.frame != frame || placed.engine != &running) {
+    placed.engine = &running;
+    placed.frame = frame;
+    placed.rects.clear();
+  }
+  out = placed.rects;
+  GameMain* main = GameMain::Ins();
+  const UIPlay* play = main && main->UIMgr ? dynamic_cast<const UIPlay*>(main->UIMgr->GetUIByPath(UIPlay::kPath)) : nullptr;
+  engine::RectTransform* canvas = canvasRect.Get();
+  if (play == nullptr || canvas == nullptr) return out;
+  for (engine::RectTransform* rt : play->HudRects()) {
+    engine::Vector3 corners[4];
+    rt->GetWorldCorners(corners);
+    const engine::Vector3 a = canvas->InverseTransformPoint(corners[0]), b = canvas->InverseTransformPoint(corners[2]);
+    out.push_back(engine::Rect::MinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}));
+  }
+  return out;
+}
+
 void SkyhullRadar::OnUpdate() {
   engine::Camera* cam = MainCam.Get();
   UIRadar* marker = uiRadar.Get();
@@ -69,6 +151,13 @@ void SkyhullRadar::OnUpdate() {
     marker->gameObject().SetActive(false);
     return;
   }
+  // Never over the HUD or another marker: slide along the edge, or stay hidden this frame
+  // when the edge has no room left.
+  if (!SlideClear(rectCenter, Blocked(), p)) {
+    marker->gameObject().SetActive(false);
+    return;
+  }
+  Placed().rects.push_back(MarkerRect(p));
   if (marker->MoveTransform) marker->MoveTransform->localPosition({p.x, p.y, 0.0f});
   a = engine::Vector3::SignedAngle(engine::Vector3::up(), {-p.x, -p.y, 0.0f}, engine::Vector3::forward());
   if (marker->RotateTransform)

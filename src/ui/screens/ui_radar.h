@@ -5,9 +5,11 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/core/vector.h"
+#include "engine/ui/rect.h"
 #include "game/ai/bot_radar.h"
 #include "ui/framework/ui_base.h"
 
@@ -60,6 +62,19 @@ class SkyhullRadar final : public IBotRadar {
   // The marker's point for a ship at `p` in canvas space (origin at the centre) within the
   // half-size `c`: false when the ship is on screen; otherwise `p` pulled inside the edge.
   static bool OffScreenPoint(engine::Vector2 c, engine::Vector2& p);
+
+  // Half the square a marker keeps clear (its disc and a margin), in canvas units.
+  static constexpr float kMarkerHalf = 52.0f;
+  // Slides a marker at `p` (already held inside the edge of the half-size `c`) along its edge
+  // to the nearest place whose square meets none of `blocked`; false when the edge has none.
+  static bool SlideClear(engine::Vector2 c, const std::vector<engine::Rect>& blocked, engine::Vector2& p);
+  // The square a marker at `p` keeps clear.
+  static engine::Rect MarkerRect(engine::Vector2 p);
+
+ private:
+  // What the markers keep clear of this frame: the play screen's HUD and the markers placed
+  // before this one, in canvas space.
+  std::vector<engine::Rect> Blocked() const;
 };
 
 // Makes every bot of the current engine run ask for a SkyhullRadar.

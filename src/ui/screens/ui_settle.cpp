@@ -197,6 +197,10 @@ engine::SceneObject* BuildUISettle(engine::Scene& scene, engine::Transform* pare
   settle->failPanel = fail;
   engine::SceneObject* model = ScreenStyle::MakeObject(scene, &fail->transform(), "failModelParent");
   ScreenStyle::Place(model, {0.5f, 0.5f}, {0.0f, 20.0f}, {300.0f, 300.0f});
+  // The ship model is about one unit long: this holder sizes it to the panel and tips it
+  // towards the viewer, so it is seen from above and behind as in the match.
+  model->transform().localScale({230.0f, 230.0f, 230.0f});
+  model->transform().localEulerAngles({-62.0f, 0.0f, 0.0f});
   settle->failModelParent = &model->transform();
   engine::SceneObject* failTextObj = ScreenStyle::MakeObject(scene, &fail->transform(), "FailText");
   ScreenStyle::Place(failTextObj, {0.5f, 0.0f}, {0.0f, 110.0f}, {860.0f, 120.0f});

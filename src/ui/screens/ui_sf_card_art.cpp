@@ -133,7 +133,7 @@ engine::SpritePtr Map(const std::string& name, int32_t index) {
 
 engine::SpritePtr Named(const std::string& name) {
   if (engine::SpritePtr s = Find(name)) return s;
-  if (name == kUseFace) return Keep(DrawFace(name, {0.30f, 0.82f, 0.45f, 1}));
+  if (name == kUseFace) return Keep(DrawFace(name, {0.07f, 0.44f, 0.21f, 1}));  // dark enough for white
   if (name == kLockedFace) return Keep(DrawFace(name, {0.35f, 0.38f, 0.48f, 1}));
   if (name == kSelectedFace) return Keep(DrawFace(name, {0.18f, 0.23f, 0.37f, 1}));
   if (name == kLock) return Keep(DrawLock());

@@ -115,7 +115,7 @@ void BuildCardView(UISFItemBase& card) {
   Place(&lock->gameObject(), {0.5f, 0.5f}, {0, 90}, {140, 140});
   card.loackImage = lock;
 
-  engine::Text* info = MakeText(scene, t, "LevelInfoTex", "", kFontBody, kWarn);
+  engine::Text* info = MakeText(scene, t, "LevelInfoTex", "", kFontBody, kGold);
   Place(&info->gameObject(), {0.5f, 0.0f}, {0, 110}, {440, 80});
   card.levelInfoTex = info;
 

@@ -161,7 +161,8 @@ void UISimpleMsg::ShowSimpleMsgAinmainThree(const std::string& msg, int32_t font
   Shown shown = Spawn();
   engine::SceneObject* box = shown.box.Get();
   if (box == nullptr) return;
-  if (auto* image = box->GetComponent<engine::Image>()) image->enabled(false);
+  // The box stays under the text: the message is shown over the sky and every ground.
+  if (auto* image = box->GetComponent<engine::Image>()) image->enabled(true);
   if (engine::Text* text = TextOf(box)) {
     text->fontSize(fontSize);
     text->color(fontColor);

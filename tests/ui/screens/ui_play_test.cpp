@@ -96,12 +96,20 @@ TEST_F(UIPlayTest, RankingOrdersByScoreKeepsTiesInCreationOrderAndShowsThePlayer
   EXPECT_TRUE(play->playerRankItem.text->gameObject().activeSelf());
   EXPECT_EQ(play->playerRankItem.text->text(), "3  " + Player()->UserName());
 
-  // Leading, the player is in the top rows (white text on their colour) and the extra row goes.
+  // Every row reads white on a dark plate, its fleet's colour kept as the marker disc.
+  EXPECT_EQ(play->rankItems[0].text->color(), engine::Color::white());
+  EXPECT_EQ(play->rankItems[0].headimg->color(), roster[1]->uIColor.LightColor);
+
+  // Leading, the player is in the top rows (white text on a plate of their darker colour) and
+  // the extra row goes.
+  const engine::Color otherPlate = play->rankItems[1].bg->color();
   Player()->score = 500;
   Rank();
   EXPECT_EQ(play->rankItems[0].text->text(), "500  " + Player()->UserName());
   EXPECT_EQ(play->rankItems[0].text->color(), engine::Color::white());
-  EXPECT_FLOAT_EQ(play->rankItems[0].bg->color().a, 0.5f);
+  EXPECT_EQ(play->rankItems[0].headimg->color(), Player()->uIColor.LightColor);
+  EXPECT_GT(play->rankItems[0].bg->color().a, 0.9f);
+  EXPECT_NE(play->rankItems[0].bg->color(), otherPlate);
   EXPECT_FALSE(play->playerRankItem.text->gameObject().activeSelf());
 }
 

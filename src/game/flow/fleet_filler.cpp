@@ -1,0 +1,28 @@
+// FleetFiller: fills each host of the match roster once, at the first Play frame that sees it.
+#include "game/flow/fleet_filler.h"
+
+#include <algorithm>
+
+#include "engine/core/scene_object.h"
+#include "game/flow/factory_mgr.h"
+#include "game/flow/game_logic.h"
+#include "game/flow/game_main.h"
+#include "game/ships/skyhull_base.h"
+
+void FleetFiller::Update() {
+  GameMain* main = GameMain::Ins();
+  if (main == nullptr || main->GameStatus != SBGameStatus::GameStatus::Play) {
+    filled_.clear();
+    return;
+  }
+  ::GameLogic* logic = main->GameLogic.Get();
+  if (logic == nullptr || !logic->FactoryMgr) return;
+  for (const engine::Ref<SkyhullBase>& ref : logic->FactoryMgr->skyhullPoolList) {
+    SkyhullBase* host = ref.Get();
+    if (host == nullptr || !host->gameObject().activeInHierarchy()) continue;
+    if (std::find(filled_.begin(), filled_.end(), host->id()) != filled_.end()) continue;
+    filled_.push_back(host->id());
+    // AddSkyhullChild stops by itself at the last formation point.
+    host->SpwnAirChilds(static_cast<int32_t>(host->trianglePointList.size()) - host->childAirPlaneCount());
+  }
+}
