@@ -21,17 +21,14 @@
 #include "framework/event/event_const.h"
 #include "framework/event/event_dispatch.h"
 #include "framework/tween/tween_manager.h"
-#include "game/flow/factory_mgr.h"
-#include "game/flow/game_logic.h"
-#include "game/flow/game_main.h"
-#include "game/flow/main_config.h"
-#include "game/flow/shadow_base.h"
-#include "game/flow/skin_base.h"
+#include "game/ships/ship_factory.h"
+#include "game/data/main_config.h"
+#include "game/ships/shadow_base.h"
+#include "game/ships/skin_base.h"
 #include "game/ships/fleet_math.h"
 #include "game/ships/name_label.h"
 #include "game/ships/ship_context.h"
 #include "game/ships/skyhull_child.h"
-#include "progression/user_config.h"
 
 using EventDispatchSync::EventConst;
 using EventDispatchSync::EventDispatch;
@@ -410,7 +407,7 @@ void SkyhullBase::UpdateSpeed() {
   const Vector3 pos = transform().position();
   if (!ChaseAir) {
     speed = cfg.moveStructs.speed;
-    FactoryMgr* factory = ShipContext::Factory();
+    ShipFactory* factory = ShipContext::Factory();
     if (!factory) return;
     const Vector3 forward = transform().forward();
     for (const engine::Ref<SkyhullBase>& ref : factory->skyhullPoolList) {
@@ -472,11 +469,10 @@ void SkyhullBase::AddSkyhullChild() {
   const size_t count = skyhullChildrenList.size();
   if (count >= trianglePointList.size()) return;
   if (ShootedStatus() == ::ShootedStatus::Deading) {
-    UserConfig* user = ShipContext::User();
-    if (!user || !user->isPlayerReLiveDebug) return;
+    if (!ShipContext::PlayerReLiveDebug()) return;
     ShootedStatus(::ShootedStatus::Alive);
   }
-  FactoryMgr* factory = ShipContext::Factory();
+  ShipFactory* factory = ShipContext::Factory();
   SkyhullConfig* sc = ShipContext::Skyhull();
   if (!factory || !sc) {
     engine::Log::Warning("SkyhullBase: no match factory or ship table; no child plane added");
@@ -550,7 +546,7 @@ void SkyhullBase::SetSkin(int32_t skinIndex) {
   skinBase = nullptr;
   if (ShadowBase* old = shadowBase.Get()) old->Recycle();
   shadowBase = nullptr;
-  FactoryMgr* factory = ShipContext::Factory();
+  ShipFactory* factory = ShipContext::Factory();
   if (!factory) return;
   shadowBase = factory->CreatShadow(cfg.shadowPath, &transform());
   SkinBase* model = factory->SkinResFactory.SpawnObject(cfg.skinPath, true);
@@ -580,9 +576,7 @@ void SkyhullBase::SetChampion(bool isChampionIcon) {
   if (isChampion() == isChampionIcon) return;
   isChampion(isChampionIcon);
   if (!isChampionIcon) return;
-  GameMain* main = GameMain::Ins();
-  GameLogic* logic = main ? main->GameLogic.Get() : nullptr;
-  engine::SceneObject* crown = logic ? logic->CrownObj.Get() : nullptr;
+  engine::SceneObject* crown = ShipContext::Crown();
   if (!crown) return;
   crown->transform().SetParent(&transform(), true);
   crown->transform().localPosition(Vector3(0.0f, 0.4f, 0.0f));

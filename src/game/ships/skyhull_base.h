@@ -15,9 +15,10 @@
 #include "engine/core/ref.h"
 #include "engine/core/vector.h"
 #include "engine/render/material.h"
-#include "game/flow/ui_color.h"
+#include "game/data/ui_color.h"
 #include "game/ships/ship_interfaces.h"
-#include "game/ships/skyhull_config.h"
+#include "game/data/shop_skill_config.h"
+#include "game/data/skyhull_config.h"
 #include "game/ships/trigger_relay.h"
 
 namespace engine {
@@ -117,6 +118,8 @@ class SkyhullBase : public engine::Component, public ICanBeShooted, public IShoo
   void OnBeDestroy(SkyhullBase* killer, const std::string& killerName) override;
   // Recycles the model (subclasses extend it).
   virtual void CloseAllComponet();
+  // The fire skill of a bot's difficulty row (its bullets' speeds), null for other ships.
+  virtual const ShopSkillConfig::SkillProperty* BotFireSkill() const { return nullptr; }
 
   // --- Interfaces --------------------------------------------------------------------------
   void SpwnAirChilds(int32_t OrginCreatChildNum);

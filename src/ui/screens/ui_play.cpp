@@ -20,7 +20,7 @@
 #include "game/flow/factory_mgr.h"
 #include "game/flow/game_logic.h"
 #include "game/flow/game_main.h"
-#include "game/flow/main_config.h"
+#include "game/data/main_config.h"
 #include "game/ships/joysticks_panel.h"
 #include "game/ships/skyhull_base.h"
 #include "game/ships/skyhull_player.h"

@@ -7,7 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/platform/log.h"
 #include "game/flow/game_main.h"
-#include "game/ships/skyhull_config.h"
+#include "game/data/skyhull_config.h"
 #include "ui/framework/ui_mgr.h"
 #include "ui/framework/ui_scroll_flow_mgr.h"
 #include "ui/screens/screen_style.h"

@@ -1,12 +1,12 @@
 // SkyhullAIConfig: reading and checking the bot table, and the mended difficulty lookup.
-#include "game/ai/skyhull_ai_config.h"
+#include "game/data/skyhull_ai_config.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 
 #include "engine/platform/log.h"
-#include "game/flow/table_loader.h"
+#include "game/data/table_loader.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // MapConfig: the selection, unlock flags and records in the preference store.
-#include "game/flow/map_config.h"
+#include "game/data/map_config.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/prefs/prefs_store.h"
-#include "game/flow/table_loader.h"
+#include "game/data/table_loader.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Names of the game statuses, for log lines and test messages.
-#include "game/flow/sb_game_status.h"
+#include "game/data/sb_game_status.h"
 
 const char* GameStatusName(SBGameStatus::GameStatus status) {
   switch (status) {

@@ -4,7 +4,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/render/particle_system.h"
-#include "game/flow/res_mono_base.h"
+#include "game/ships/res_mono_base.h"
 
 class ParsystemRes : public ResMonoBase {
  public:

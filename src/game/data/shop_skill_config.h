@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ class ShopSkillConfig {
   int32_t OfflineTimeMax = 0;  // minutes: the longest absence paid for
   std::vector<SkillProperty> SkillOfflineRewardRanges;
   int32_t botIndexOfsset = 2;  // how many levels above the player's a bot's skill is
+  // Told the stored level after the range or rate level is stored (the run sends its
+  // statistics event from here).
+  std::function<void(ShopSkillType type, int32_t level)> levelStored;
 
   // Stored level indices, from 0, kept inside their tables: a value past the last entry
   // becomes the last, a negative one 0 (also when read, should the table have shrunk).

@@ -1,9 +1,9 @@
 // MapConfig: the map table's stored selection, unlock flags and records, and its loading.
-#include "game/flow/map_config.h"
+#include "game/data/map_config.h"
 
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs_store.h"
-#include "game/flow/table_loader.h"
+#include "game/data/table_loader.h"
 
 namespace {
 constexpr const char* kSelectKey = "MapSelectIndex";

@@ -1,5 +1,5 @@
 // Designer-table loading: the typed readers and their one-message fault reports.
-#include "game/flow/table_loader.h"
+#include "game/data/table_loader.h"
 
 #include <cmath>
 #include <fstream>

@@ -1,5 +1,5 @@
 // Designer-table loading: typed readers, array sizes and the one message a broken file gives.
-#include "game/flow/table_loader.h"
+#include "game/data/table_loader.h"
 
 #include <gtest/gtest.h>
 

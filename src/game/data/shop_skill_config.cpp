@@ -1,14 +1,12 @@
 // ShopSkillConfig: stored upgrade levels, table lookups and loading.
-#include "progression/shop_skill_config.h"
+#include "game/data/shop_skill_config.h"
 
 #include <algorithm>
 #include <functional>
 
-#include "analytics/statistics_manager.h"
 #include "engine/platform/log.h"
-#include "game/flow/game_main.h"
-#include "game/flow/table_loader.h"
-#include "progression/stored_read.h"
+#include "game/data/table_loader.h"
+#include "game/data/stored_read.h"
 
 namespace {
 
@@ -17,11 +15,6 @@ const ShopSkillConfig::SkillProperty kNoSkill{};
 
 int32_t LastIndex(const std::vector<ShopSkillConfig::SkillProperty>& table) {
   return std::max(0, static_cast<int32_t>(table.size()) - 1);
-}
-
-StatisticsManager* Statistics() {
-  GameMain* main = GameMain::Ins();
-  return main != nullptr ? main->StatisticsManager.get() : nullptr;
 }
 
 void WarnUnknown(ShopSkillType type) {
@@ -46,14 +39,14 @@ int32_t ShopSkillConfig::SkillAttackRangeIndex() const { return StoredIndex(rang
 
 void ShopSkillConfig::SkillAttackRangeIndex(int32_t value) {
   const int32_t stored = StoreIndex(rangeIndex_, "SAttackRC", SkillAttackRanges, value);
-  if (StatisticsManager* statistics = Statistics()) statistics->OnStatisClick_range_level(stored);
+  if (levelStored) levelStored(ShopSkillType::SkillAttackRange, stored);
 }
 
 int32_t ShopSkillConfig::SkillAttackRateIndex() const { return StoredIndex(rateIndex_, "SARateC", SkillAttackRates); }
 
 void ShopSkillConfig::SkillAttackRateIndex(int32_t value) {
   const int32_t stored = StoreIndex(rateIndex_, "SARateC", SkillAttackRates, value);
-  if (StatisticsManager* statistics = Statistics()) statistics->OnStatisClick_fire_level(stored);
+  if (levelStored) levelStored(ShopSkillType::SkillAttackRate, stored);
 }
 
 int32_t ShopSkillConfig::SkillOfflineRewardIndex() const {

@@ -9,7 +9,7 @@
 #include "engine/core/animation_curve.h"
 #include "engine/core/vector.h"
 #include "engine/render/material.h"
-#include "game/flow/ui_color.h"
+#include "game/data/ui_color.h"
 
 class TableNode;
 

@@ -1,5 +1,5 @@
 // SkyhullConfig: the selected skin, the unlock flags, the row lookups and the table's loading.
-#include "game/ships/skyhull_config.h"
+#include "game/data/skyhull_config.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "framework/event/event_const.h"
 #include "framework/event/event_dispatch.h"
-#include "game/flow/table_loader.h"
+#include "game/data/table_loader.h"
 
 using EventDispatchSync::EventConst;
 using EventDispatchSync::EventDispatch;

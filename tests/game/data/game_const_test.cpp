@@ -1,5 +1,5 @@
 // GameConst: the ad-rule URL list, formatted once, with the server from the settings.
-#include "game/flow/game_const.h"
+#include "game/data/game_const.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,12 @@
 // ShadowBase: following the target and the return to the shadow pool; ShadowUpdater: the one
 // late walk over every enabled shadow.
-#include "game/flow/shadow_base.h"
+#include "game/ships/shadow_base.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
-#include "game/flow/factory_mgr.h"
+#include "game/ships/ship_context.h"
+#include "game/ships/ship_factory.h"
 
 // Both at the scene root, where local is world. Inline: the late walk moves thousands.
 inline void ShadowUpdater::MoveAtRoot(Entry& e, engine::Transform& target) {
@@ -45,7 +46,7 @@ void ShadowBase::UpdateShadow() {
 void ShadowBase::Recycle() {
   Target = nullptr;
   if (ShadowUpdater* updater = slot_ >= 0 ? g_updater.Get() : nullptr) updater->Retarget(this);
-  if (FactoryMgr* factory = FactoryMgr::Current()) factory->ShadowResFactory.Recycle(ResPath, this);
+  if (ShipFactory* factory = ShipContext::Factory()) factory->ShadowResFactory.Recycle(ResPath, this);
 }
 
 void ShadowBase::OnEnable() {

@@ -6,7 +6,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
-#include "game/flow/shadow_base.h"
+#include "game/ships/shadow_base.h"
 #include "support/engine_fixture.h"
 
 using engine::Quaternion;

@@ -1,8 +1,8 @@
 // MainConfig: the arena table's lookups and its loading.
-#include "game/flow/main_config.h"
+#include "game/data/main_config.h"
 
 #include "engine/platform/log.h"
-#include "game/flow/table_loader.h"
+#include "game/data/table_loader.h"
 
 engine::MaterialPtr MainConfig::Pick(const std::vector<engine::MaterialPtr>& list, int32_t index) {
   if (list.empty()) return nullptr;

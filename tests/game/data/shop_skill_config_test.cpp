@@ -1,6 +1,6 @@
 // Shop upgrades: stored levels kept inside their tables, the entries a level looks up, and
 // the table's loading.
-#include "progression/shop_skill_config.h"
+#include "game/data/shop_skill_config.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "analytics/ic_mgr.h"
 #include "analytics/recording_back_end.h"
-#include "game/flow/table_loader.h"
+#include "game/data/table_loader.h"
 #include "progression/bare_game_main.h"
 #include "support/engine_fixture.h"
 
@@ -85,7 +85,14 @@ TEST_F(ShopSkillConfig, UpgradeClimbsToTheLastLevelAndStays) {
 }
 
 TEST_F(ShopSkillConfig, StoringRangeAndFireLevelsSendsTheStoredLevel) {
-  GameMain& main = skyhull_test::BareGameMain(scene());
+  GameMain* run = nullptr;
+  {
+    // The run is handed its table before it wakes, as the scene builder does.
+    engine::Scene::BuildScope build(scene());
+    run = &skyhull_test::BareGameMain(scene());
+    run->shopSkillCfg = &shop;
+  }
+  GameMain& main = *run;
   auto* recorder = static_cast<InformationCollection::RecordingBackEnd*>(main.ICMgr->AddBackEnd(
       std::make_unique<InformationCollection::RecordingBackEnd>(InformationCollection::IcSdkEnum::VOR)));
 

@@ -1,5 +1,5 @@
 // GameConst: the ad-rule URL list and its one-time formatting.
-#include "game/flow/game_const.h"
+#include "game/data/game_const.h"
 
 #include "engine/platform/log.h"
 

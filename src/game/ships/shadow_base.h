@@ -10,7 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/core/vector.h"
-#include "game/flow/res_mono_base.h"
+#include "game/ships/res_mono_base.h"
 
 class ShadowBase : public ResMonoBase {
  public:

@@ -1,5 +1,5 @@
 // GameLayers: the collision matrix of the match layers.
-#include "game/ships/game_layers.h"
+#include "game/data/game_layers.h"
 
 #include <array>
 

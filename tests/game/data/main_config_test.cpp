@@ -1,5 +1,5 @@
 // MainConfig: the shipped table loads, material lookups fall back to entry 0, broken tables say why.
-#include "game/flow/main_config.h"
+#include "game/data/main_config.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/flow/table_loader.h"
+#include "game/data/table_loader.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -1,9 +1,10 @@
 // SkinBase: material assignment and the return to the model pool.
-#include "game/flow/skin_base.h"
+#include "game/ships/skin_base.h"
 
 #include "engine/core/scene_object.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/flow/factory_mgr.h"
+#include "game/ships/ship_context.h"
+#include "game/ships/ship_factory.h"
 
 void SkinBase::SetMaterial(const engine::MaterialPtr& material) {
   for (Renderer& r : renderers) r.material = material;
@@ -14,5 +15,5 @@ void SkinBase::SetMaterial(const engine::MaterialPtr& material) {
 
 void SkinBase::Recycle() {
   transform().SetParent(nullptr);
-  if (FactoryMgr* factory = FactoryMgr::Current()) factory->SkinResFactory.Recycle(ResPath, this);
+  if (ShipFactory* factory = ShipContext::Factory()) factory->SkinResFactory.Recycle(ResPath, this);
 }

@@ -1,8 +1,8 @@
 // ParsystemRes: the effect's timed return to its pool.
-#include "game/flow/parsystem_res.h"
+#include "game/ships/parsystem_res.h"
 
-#include "game/flow/factory_mgr.h"
-#include "game/flow/game_main.h"
+#include "game/ships/ship_context.h"
+#include "game/ships/ship_factory.h"
 
 void ParsystemRes::OnEnable() {
   // A recycled effect may still wait from its last life: that wait must not cut this one short.
@@ -17,7 +17,6 @@ engine::Routine ParsystemRes::LiveThenRecycle() {
 }
 
 void ParsystemRes::Des() {
-  GameMain* main = GameMain::Ins();
-  if (main != nullptr && main->GameStatus == SBGameStatus::GameStatus::Over) return;
-  if (FactoryMgr* factory = FactoryMgr::Current()) factory->ParsystemResFactory.Recycle(ResPath, this);
+  if (ShipContext::Status() == SBGameStatus::GameStatus::Over) return;
+  if (ShipFactory* factory = ShipContext::Factory()) factory->ParsystemResFactory.Recycle(ResPath, this);
 }

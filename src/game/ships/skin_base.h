@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/render/material.h"
-#include "game/flow/res_mono_base.h"
+#include "game/ships/res_mono_base.h"
 
 class SkinBase : public ResMonoBase {
  public:

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/vector.h"
-#include "progression/shop_skill_config.h"
+#include "game/data/shop_skill_config.h"
 
 class TableNode;
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "game/ai/skyhull_ai_config.h"
-#include "game/flow/table_loader.h"
+#include "game/data/skyhull_ai_config.h"
+#include "game/data/table_loader.h"
 #include "support/engine_fixture.h"
 
 namespace skyhull_test {

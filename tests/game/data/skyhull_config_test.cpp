@@ -7,9 +7,9 @@
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs_store.h"
 #include "framework/event/event_const.h"
-#include "game/flow/table_loader.h"
+#include "game/data/table_loader.h"
 #include "game/ships/ship_fixture.h"
-#include "game/ships/skyhull_config.h"
+#include "game/data/skyhull_config.h"
 #include "support/engine_fixture.h"
 
 using EventDispatchSync::EventConst;
