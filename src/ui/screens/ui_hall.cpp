@@ -24,6 +24,7 @@
 #include "framework/tween/tween_manager.h"
 #include "game/flow/game_logic.h"
 #include "game/flow/game_main.h"
+#include "game/flow/match_settle.h"
 #include "game/data/map_config.h"
 #include "game/flow/scene_reflection.h"
 #include "game/ships/skyhull_player.h"
@@ -197,7 +198,7 @@ void UIHall::PlayGlodAnimation() {
   // can lose it; only the counter waits for the coins.
   coinsFlying_ = true;
   landingGold_ = -1;
-  user->ByRankSaveGold();
+  MatchSettle::PayGold(*user);
   engine::Ref<UIHall> self = this;
   MonoBehavierEx::Wait(*this, kGoldDelay, [self] {
     UIHall* hall = self.Get();
@@ -213,7 +214,8 @@ void UIHall::PlayEXAnimation() {
   UserConfig* user = User();
   if (user == nullptr) return;
   if (imgXP) imgXP->fillAmount(XPFill(*user));
-  const bool levelUp = user->ByRankSaveEX();
+  GameMain* main = GameMain::Ins();
+  const bool levelUp = MatchSettle::PayEX(*user, main != nullptr ? main->StatisticsManager.get() : nullptr);
   if (engine::Image* bar = imgXP.Get()) {
     engine::Ref<engine::Image> target = bar;
     engine::Tween::To<float>([target] { return target ? target->fillAmount() : 0.0f; },
@@ -225,8 +227,6 @@ void UIHall::PlayEXAnimation() {
         .SetLink(*bar);
   }
   if (levelUp) {
-    GameMain* main = GameMain::Ins();
-    if (main != nullptr && main->StatisticsManager) main->StatisticsManager->OnStatisEvent_LevelUP();
     if (imgStar) {
       engine::Transform* star = &imgStar->transform();
       engine::Tween::Scale(star, 1.5f, 0.5f).SetLink(*imgStar);
