@@ -80,7 +80,10 @@ void GameMain::Awake() {
   AudioMgr = OrvBasic::Common::AudioMgr::Create(Assets, std::move(audio));
   // The UI manager lives under the scene's UI root; a scene without one (bare unit-test
   // scenes) has no screens to manage.
-  if (engine.scene().Find("Canvas") != nullptr) UIMgr = std::make_unique<OrvBasic::UI::UIMgr>(*Assets);
+  if (engine.scene().Find("Canvas") != nullptr) {
+    UIMgr = std::make_unique<OrvBasic::UI::UIMgr>(*Assets);
+    UIMgr->Host(this);  // the screens reach the game through their manager
+  }
   ICMgr = InformationCollection::ICMgr::CreateFromResources();
   StatisticsManager = std::make_unique<::StatisticsManager>(ICMgr.get());
   if (shopSkillCfg != nullptr) {
@@ -112,6 +115,7 @@ void GameMain::OnDestroy() {
   if (ICMgr) ICMgr->Close();
   if (g_instance.Get() == this) g_instance = nullptr;
   ShipContext::Detach(this);
+  if (UIMgr) UIMgr->Host(nullptr);
 }
 
 ShipFactory* GameMain::Factory() const {

@@ -25,6 +25,7 @@
 #include "game/ships/skyhull_player.h"
 #include "progression/user_config.h"
 #include "ui/screens/screen_style.h"
+#include "ui/screens/screen_game.h"
 
 std::string UISettle::Ordinal(int32_t placeIndex) {
   if (placeIndex < 0 || placeIndex >= static_cast<int32_t>(thStrs.size())) return {};
@@ -33,12 +34,12 @@ std::string UISettle::Ordinal(int32_t placeIndex) {
 
 void UISettle::OnButtonClickCallBack(const std::string& buttonName, engine::Button*) {
   if (buttonName != "ResetBtn") return;
-  if (GameMain* main = GameMain::Ins()) main->SwitchToGameStatus(SBGameStatus::GameStatus::Over);
+  if (GameMain* main = ScreenGame(*this)) main->SwitchToGameStatus(SBGameStatus::GameStatus::Over);
   Close();
 }
 
 void UISettle::OnStatisticsSettle(int32_t rank, SkyhullBase* player) {
-  GameMain* main = GameMain::Ins();
+  GameMain* main = ScreenGame(*this);
   if (main == nullptr || main->UserCfg == nullptr || player == nullptr) return;
   MatchSettle::SendStatistics(*main, *main->UserCfg, rank, *player);
 }
@@ -47,7 +48,7 @@ void UISettle::Start() {
   if (vicPanel) vicPanel->SetActive(false);
   if (failPanel) failPanel->SetActive(false);
 
-  GameMain* main = GameMain::Ins();
+  GameMain* main = ScreenGame(*this);
   ::GameLogic* logic = main != nullptr ? main->GameLogic.Get() : nullptr;
   SkyhullPlayer* player = logic != nullptr ? logic->Player.Get() : nullptr;
   if (main == nullptr || main->UserCfg == nullptr || logic == nullptr || !logic->FactoryMgr || player == nullptr) {
@@ -113,7 +114,7 @@ void UISettle::Play(const std::string& state, engine::SceneObject* panel) {
 }
 
 void UISettle::BuildGrayModel() {
-  GameMain* main = GameMain::Ins();
+  GameMain* main = ScreenGame(*this);
   if (main == nullptr || main->SkyhullCfg == nullptr || !failModelParent) return;
   const std::string& path = main->SkyhullCfg->GetSkinPath();
   if (path.empty()) return;

@@ -14,9 +14,10 @@
 #include "ui/screens/ui_hall.h"
 #include "ui/screens/ui_sf_picker_layout.h"
 #include "ui/screens/ui_sf_skin_item.h"
+#include "ui/screens/screen_game.h"
 
 void UISkin::Start() {
-  GameMain* main = GameMain::Ins();
+  GameMain* main = ScreenGame(*this);
   OrvBasic::UI::UIScrollFlowMgr* flow = scrollFlow.Get();
   if (main == nullptr || main->SkyhullCfg == nullptr || flow == nullptr) {
     engine::Log::Warning("UISkin: no ship table or no carousel; the picker stays empty");
