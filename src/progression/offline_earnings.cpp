@@ -11,9 +11,9 @@
 #include "engine/core/engine.h"
 #include "engine/platform/app_events.h"
 #include "engine/platform/log.h"
-#include "game/flow/game_main.h"
-#include "progression/shop_skill_config.h"
-#include "progression/stored_read.h"
+#include "game/ships/ship_context.h"
+#include "game/data/shop_skill_config.h"
+#include "game/data/stored_read.h"
 
 namespace {
 
@@ -77,12 +77,12 @@ int64_t OfflineEarnings::GetOfflineTime(int64_t nowTicks) const {
 }
 
 int32_t OfflineEarnings::GetOfflineReward() const {
-  GameMain* main = GameMain::Ins();
-  if (main == nullptr || main->shopSkillCfg == nullptr) {
+  const ShopSkillConfig* shop = ShipContext::ShopSkill();
+  if (shop == nullptr) {
     engine::Log::Warning("OfflineEarnings: no shop table to price the offline reward; it is 0");
     return 0;
   }
-  return GetOfflineReward(*main->shopSkillCfg, NowTicks());
+  return GetOfflineReward(*shop, NowTicks());
 }
 
 int32_t OfflineEarnings::GetOfflineReward(const ShopSkillConfig& shop, int64_t nowTicks) const {

@@ -7,10 +7,10 @@
 #include "engine/platform/log.h"
 #include "framework/event/event_const.h"
 #include "framework/event/event_dispatch.h"
-#include "game/ai/skyhull_ai_config.h"
-#include "game/flow/game_main.h"
-#include "game/flow/table_loader.h"
-#include "progression/stored_read.h"
+#include "game/data/skyhull_ai_config.h"
+#include "game/ships/ship_context.h"
+#include "game/data/table_loader.h"
+#include "game/data/stored_read.h"
 
 using EventDispatchSync::EventConst;
 using EventDispatchSync::EventDispatch;
@@ -80,9 +80,8 @@ UserConfig::UserConfig()
 }
 
 int32_t UserConfig::DifficultyRows() {
-  GameMain* main = GameMain::Ins();
-  if (main == nullptr || main->SkyhullAICfg == nullptr) return 0;
-  return static_cast<int32_t>(main->SkyhullAICfg->AiLevelIndexStructs.size());
+  const SkyhullAIConfig* bots = ShipContext::AIConfig();
+  return bots != nullptr ? static_cast<int32_t>(bots->AiLevelIndexStructs.size()) : 0;
 }
 
 std::string UserConfig::UserName() const { return ReadStored(userName_, prefs_, "UserName").Value(); }

@@ -100,7 +100,7 @@ class UserConfig {
   int32_t currentRankIndex_ = 0;
   int32_t currentKillNum_ = 0;
 
-  // Read again on every get (progression/stored_read.h).
+  // Read again on every get (game/data/stored_read.h).
   mutable OrvBasic::Common::PrefsStorage prefs_;
   mutable OrvBasic::Common::SString userName_;
   mutable OrvBasic::Common::SInt userColorIndex_;

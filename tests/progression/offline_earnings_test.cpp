@@ -12,7 +12,7 @@
 #include "engine/platform/app_events.h"
 #include "engine/prefs/prefs_store.h"
 #include "progression/bare_game_main.h"
-#include "progression/shop_skill_config.h"
+#include "game/data/shop_skill_config.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include "engine/prefs/prefs_store.h"
 #include "framework/event/event_const.h"
-#include "game/ai/skyhull_ai_config.h"
-#include "game/flow/table_loader.h"
+#include "game/data/skyhull_ai_config.h"
+#include "game/data/table_loader.h"
 #include "progression/bare_game_main.h"
 #include "progression/bus_recorder.h"
 #include "support/engine_fixture.h"

@@ -6,20 +6,20 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
-#include "game/flow/factory_mgr.h"
-#include "game/flow/main_config.h"
+#include "game/ships/ship_factory.h"
+#include "game/data/main_config.h"
 #include "game/ships/food_base.h"
 #include "game/ships/ship_context.h"
 
 namespace BotSenses {
 
 const std::vector<engine::Ref<SkyhullBase>>* Roster() {
-  FactoryMgr* factory = ShipContext::Factory();
+  ShipFactory* factory = ShipContext::Factory();
   return factory ? &factory->skyhullPoolList : nullptr;
 }
 
 const std::vector<engine::Ref<FoodBase>>* ActiveFood() {
-  FactoryMgr* factory = ShipContext::Factory();
+  ShipFactory* factory = ShipContext::Factory();
   return factory ? &factory->FoodFactory.ActiveList() : nullptr;
 }
 

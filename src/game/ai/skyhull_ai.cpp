@@ -20,12 +20,10 @@
 #include "game/ai/skyhull_ai_find_food.h"
 #include "game/ai/skyhull_ai_idle.h"
 #include "game/ai/skyhull_ai_run_away.h"
-#include "game/flow/factory_mgr.h"
-#include "game/flow/game_main.h"
-#include "game/flow/shadow_base.h"
+#include "game/ships/ship_factory.h"
+#include "game/ships/shadow_base.h"
 #include "game/ships/name_label.h"
 #include "game/ships/ship_context.h"
-#include "progression/user_config.h"
 
 #if defined(SKYHULL_HAS_IMGUI)
 #include <imgui.h>
@@ -56,7 +54,7 @@ SkyhullAI::~SkyhullAI() = default;
 
 void SkyhullAI::Awake() {
   SkyhullBase::Awake();
-  if (UserConfig* user = ShipContext::User()) DiffIndex(user->Level());
+  if (std::optional<int32_t> level = ShipContext::PlayerLevel()) DiffIndex(*level);
   // Bots always fly with the movement values of skin row 0.
   if (SkyhullConfig* sc = ShipContext::Skyhull()) {
     if (const SkyhullConfigStruct* row = sc->GetRow(0)) cfg = *row;
@@ -174,12 +172,12 @@ void SkyhullAI::OnBeDestroy(SkyhullBase* killer, const std::string& killerNam) {
   // The ship core refuses while children remain; then the bot is not removed either.
   if (DeadNum == deadBefore) return;
   if (killer && killer->IsPlayer()) {
-    if (GameMain* main = GameMain::Ins()) main->Haptic();
+    ShipContext::Haptic();
   }
   if (ShadowBase* shadow = shadowBase.Get()) shadow->Recycle();
   shadowBase = nullptr;
   CloseAllComponet();
-  if (FactoryMgr* factory = ShipContext::Factory()) {
+  if (ShipFactory* factory = ShipContext::Factory()) {
     factory->DestroySkyhull(this);
   } else {
     gameObject().SetActive(false);
@@ -189,8 +187,7 @@ void SkyhullAI::OnBeDestroy(SkyhullBase* killer, const std::string& killerNam) {
 // --- Debug overlay ---------------------------------------------------------------------------
 
 bool SkyhullAI::ShowDebug() const {
-  UserConfig* user = ShipContext::User();
-  return user && user->isShowLineDebug;
+  return ShipContext::ShowLineDebug();
 }
 
 void SkyhullAI::UpdateDebugLines() {

@@ -14,9 +14,9 @@
 #include "engine/core/vector.h"
 #include "framework/fsm/state_machine.h"
 #include "game/ai/bot_radar.h"
-#include "game/ai/skyhull_ai_config.h"
+#include "game/data/skyhull_ai_config.h"
 #include "game/ai/skyhull_ai_state.h"
-#include "game/flow/sb_game_status.h"
+#include "game/data/sb_game_status.h"
 #include "game/ships/bot_turn.h"
 #include "game/ships/skyhull_base.h"
 
@@ -67,6 +67,8 @@ class SkyhullAI : public SkyhullBase {
   const SkyhullAIConfigStruct& AIRow() const;
   // A big enemy fleet is too close: back to idling.
   void OnCirclePercentageReturn() override;
+  // The row's fire skill; null before InitAICfg.
+  const ShopSkillConfig::SkillProperty* BotFireSkill() const override { return AICfg ? &AICfg->FireSkill : nullptr; }
   // A random surname becomes the ship's name and its label's text.
   void SetRandomNickName();
   // The ship core's, then the marker, the steering and the machine are closed and dropped.

@@ -12,17 +12,12 @@
 #include "game/ai/skyhull_ai.h"
 #include "game/flow/game_logic.h"
 #include "game/flow/game_main.h"
-#include "game/flow/main_config.h"
-#include "game/ships/skyhull_config.h"
+#include "game/data/main_config.h"
+#include "game/data/skyhull_config.h"
 #include "game/ships/skyhull_player.h"
 
 FactoryMgr::FactoryMgr(engine::Assets& assets)
-    : BulletBaseFactory(assets),
-      SkyhullChildFactory(assets),
-      FoodFactory(assets),
-      ParsystemResFactory(assets),
-      ShadowResFactory(assets),
-      SkinResFactory(assets),
+    : ShipFactory(assets),
       self_(std::make_shared<FactoryMgr*>(this)) {
   GameMain* main = GameMain::Ins();
   if (main != nullptr && main->SkyhullCfg != nullptr) {

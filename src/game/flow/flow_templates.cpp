@@ -13,9 +13,9 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "game/flow/parsystem_res.h"
-#include "game/flow/shadow_base.h"
-#include "game/ships/game_layers.h"
+#include "game/ships/parsystem_res.h"
+#include "game/ships/shadow_base.h"
+#include "game/data/game_layers.h"
 
 namespace {
 

@@ -17,10 +17,13 @@
 #include "framework/timer/timer_manager.h"
 #include "game/flow/audio_cues.h"
 #include "game/flow/game_logic.h"
-#include "game/flow/main_config.h"
-#include "game/flow/map_config.h"
+#include "game/data/main_config.h"
+#include "game/data/map_config.h"
 #include "game/flow/scene_reflection.h"
-#include "game/ships/skyhull_config.h"
+#include "game/data/shop_skill_config.h"
+#include "game/flow/factory_mgr.h"
+#include "game/ships/ship_context.h"
+#include "game/data/skyhull_config.h"
 #include "game/ships/skyhull_player.h"
 #include "progression/offline_earnings.h"
 #include "progression/user_config.h"
@@ -59,6 +62,7 @@ void GameMain::Awake() {
     engine::Log::Warning("GameMain: a second GameMain was created; it replaces the first");
   }
   g_instance = this;
+  ShipContext::Attach(this, this);
   engine::Engine& engine = engine::Engine::Get();
   Assets = &engine.assets();
   renderWidth_ = engine.screenWidth();
@@ -79,9 +83,22 @@ void GameMain::Awake() {
   AudioCues->Init(AudioMgr.Get());
   // The UI manager lives under the scene's UI root; a scene without one (bare unit-test
   // scenes) has no screens to manage.
-  if (engine.scene().Find("Canvas") != nullptr) UIMgr = std::make_unique<OrvBasic::UI::UIMgr>(*Assets);
+  if (engine.scene().Find("Canvas") != nullptr) {
+    UIMgr = std::make_unique<OrvBasic::UI::UIMgr>(*Assets);
+    UIMgr->Host(this);  // the screens reach the game through their manager
+  }
   ICMgr = InformationCollection::ICMgr::CreateFromResources();
   StatisticsManager = std::make_unique<::StatisticsManager>(ICMgr.get());
+  if (shopSkillCfg != nullptr) {
+    // The upgrade levels' statistics go to the run of the moment, none once it is gone.
+    shopSkillCfg->levelStored = [](ShopSkillType type, int32_t level) {
+      GameMain* main = GameMain::Ins();
+      ::StatisticsManager* statistics = main != nullptr ? main->StatisticsManager.get() : nullptr;
+      if (statistics == nullptr) return;
+      if (type == ShopSkillType::SkillAttackRange) statistics->OnStatisClick_range_level(level);
+      if (type == ShopSkillType::SkillAttackRate) statistics->OnStatisClick_fire_level(level);
+    };
+  }
   // OfflineEarnings stores the quit moment itself when the application quits: the one place
   // that does, so the moment is written once.
   OfflineEarnings = std::make_unique<::OfflineEarnings>();
@@ -100,6 +117,37 @@ void GameMain::Update() {
 void GameMain::OnDestroy() {
   if (ICMgr) ICMgr->Close();
   if (g_instance.Get() == this) g_instance = nullptr;
+  ShipContext::Detach(this);
+  if (UIMgr) UIMgr->Host(nullptr);
+}
+
+ShipFactory* GameMain::Factory() const {
+  ::GameLogic* logic = GameLogic.Get();
+  return logic != nullptr ? logic->FactoryMgr.get() : nullptr;
+}
+
+std::optional<int32_t> GameMain::PlayerLevel() const {
+  if (UserCfg == nullptr) return std::nullopt;
+  return UserCfg->Level();
+}
+
+bool GameMain::ShowLineDebug() const { return UserCfg != nullptr && UserCfg->isShowLineDebug; }
+
+bool GameMain::PlayerReLiveDebug() const { return UserCfg != nullptr && UserCfg->isPlayerReLiveDebug; }
+
+engine::Camera* GameMain::NamedCamera(const char* key) const {
+  ::SceneReflection* reflection = SceneReflection.Get();
+  return reflection != nullptr ? reflection->Get<engine::Camera>(key) : nullptr;
+}
+
+engine::Transform* GameMain::NamedTransform(const char* key) const {
+  ::SceneReflection* reflection = SceneReflection.Get();
+  return reflection != nullptr ? reflection->Get<engine::Transform>(key) : nullptr;
+}
+
+engine::SceneObject* GameMain::Crown() const {
+  ::GameLogic* logic = GameLogic.Get();
+  return logic != nullptr ? logic->CrownObj.Get() : nullptr;
 }
 
 void GameMain::SwitchToGameStatus(Status status) {

@@ -1,6 +1,7 @@
 // GameMain: the entry component that lives for the whole run. It holds the designer tables and
 // the long-lived managers, and owns the game status machine: every change of phase goes through
-// SwitchToGameStatus. Reached everywhere through GameMain::Ins().
+// SwitchToGameStatus. It is the RunContext of the ships, bots and progression (attached when it
+// wakes); the flow and the app reach it through GameMain::Ins().
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,8 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/vector.h"
-#include "game/flow/sb_game_status.h"
+#include "game/data/sb_game_status.h"
+#include "game/ships/run_context.h"
 #include "game/flow/screen_seams.h"
 
 class GameLogic;
@@ -39,7 +41,7 @@ namespace OrvBasic::UI {
 class UIMgr;
 }
 
-class GameMain final : public engine::Component {
+class GameMain final : public engine::Component, public RunContext {
  public:
   GameMain();
   ~GameMain() override;
@@ -82,7 +84,7 @@ class GameMain final : public engine::Component {
 
   // Changes phase: broadcasts UpGameStatus, then runs the status's steps. Switching to the
   // current status does nothing; Over continues to Hall in the same call.
-  void SwitchToGameStatus(SBGameStatus::GameStatus status);
+  void SwitchToGameStatus(SBGameStatus::GameStatus status) override;
 
   // A light haptic pulse, at most one per 0.05 s of real time; `type` is the pulse kind of the
   // haptics package and every caller asks for the light impact (0).
@@ -127,6 +129,21 @@ class GameMain final : public engine::Component {
   // The screen seam: what the flow asks of the screens. A do-nothing seam until one is set.
   ScreenSeams& screens() { return *screens_; }
   void screens(std::unique_ptr<ScreenSeams> seams);
+
+  // RunContext: the run as the ships, bots and progression see it.
+  SkyhullConfig* Skyhull() const override { return SkyhullCfg; }
+  MainConfig* Main() const override { return mainCfg; }
+  ShopSkillConfig* ShopSkill() const override { return shopSkillCfg; }
+  SkyhullAIConfig* AIConfig() const override { return SkyhullAICfg; }
+  ShipFactory* Factory() const override;
+  SBGameStatus::GameStatus CurrentStatus() const override { return GameStatus; }
+  std::optional<int32_t> PlayerLevel() const override;
+  bool ShowLineDebug() const override;
+  bool PlayerReLiveDebug() const override;
+  engine::Camera* NamedCamera(const char* key) const override;
+  engine::Transform* NamedTransform(const char* key) const override;
+  engine::SceneObject* Crown() const override;
+  void LightHaptic() override { Haptic(); }
 
   void Awake() override;
   void Start() override;

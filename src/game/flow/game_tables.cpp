@@ -2,11 +2,11 @@
 #include "game/flow/game_tables.h"
 
 #include "engine/assets/assets.h"
-#include "game/ai/skyhull_ai_config.h"
+#include "game/data/skyhull_ai_config.h"
 #include "game/flow/flow_templates.h"
-#include "game/flow/table_loader.h"
-#include "game/ships/skyhull_config.h"
-#include "progression/shop_skill_config.h"
+#include "game/data/table_loader.h"
+#include "game/data/skyhull_config.h"
+#include "game/data/shop_skill_config.h"
 #include "progression/user_config.h"
 
 GameTables::GameTables()

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "game/flow/main_config.h"
-#include "game/flow/map_config.h"
+#include "game/data/main_config.h"
+#include "game/data/map_config.h"
 
 class SkyhullConfig;
 class UserConfig;

@@ -2,7 +2,6 @@
 #include "game/flow/headless_screens.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
@@ -12,26 +11,15 @@
 #include "game/flow/factory_mgr.h"
 #include "game/flow/game_logic.h"
 #include "game/flow/game_main.h"
-#include "game/flow/main_config.h"
-#include "game/flow/map_config.h"
+#include "game/flow/match_settle.h"
+#include "game/data/main_config.h"
+#include "game/data/map_config.h"
 #include "game/ships/skyhull_base.h"
 #include "game/ships/skyhull_player.h"
 #include "analytics/statistics_manager.h"
 #include "progression/user_config.h"
 
 using Status = SBGameStatus::GameStatus;
-
-std::vector<size_t> RankRoster(FactoryMgr& factory) {
-  const auto& roster = factory.skyhullPoolList;
-  std::vector<size_t> order(roster.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  auto count = [&](size_t i) {
-    SkyhullBase* ship = roster[i].Get();
-    return ship != nullptr ? ship->childAirPlaneCount() : 0;
-  };
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return count(a) > count(b); });
-  return order;
-}
 
 void HeadlessScreens::After(float seconds, std::function<void()> call) {
   delayed_.push_back({seconds, std::move(call)});
@@ -72,15 +60,14 @@ void HeadlessScreens::CloseScreen(const std::string& path) {
 void HeadlessScreens::HallPlayGlodAnimation() {
   After(kGoldDelaySeconds, [] {
     GameMain* main = GameMain::Ins();
-    if (main != nullptr && main->UserCfg != nullptr) main->UserCfg->ByRankSaveGold();
+    if (main != nullptr && main->UserCfg != nullptr) MatchSettle::PayGold(*main->UserCfg);
   });
 }
 
 void HeadlessScreens::HallPlayEXAnimation() {
   GameMain* main = GameMain::Ins();
   if (main == nullptr || main->UserCfg == nullptr) return;
-  const bool levelUp = main->UserCfg->ByRankSaveEX();
-  if (levelUp && main->StatisticsManager) main->StatisticsManager->OnStatisEvent_LevelUP();
+  MatchSettle::PayEX(*main->UserCfg, main->StatisticsManager.get());
 }
 
 void HeadlessScreens::PlayPreClose() {
@@ -139,36 +126,15 @@ void HeadlessScreens::Settle() {
     SkyhullBase* ship = host.Get();
     result_.fleetSizes.push_back(ship != nullptr ? ship->childAirPlaneCount() : 0);
   }
-  std::vector<size_t> order = RankRoster(*factory);
-  for (size_t i = 0; i < order.size(); ++i) {
-    SkyhullBase* ship = factory->skyhullPoolList[order[i]].Get();
-    if (ship != nullptr && player != nullptr && ship == player) result_.place = static_cast<int32_t>(i);
-  }
+  // The settle screen's own rules: the same ranking, statistics, difficulty move and record.
   if (player != nullptr) {
-    result_.kills = player->KillNum();
-    result_.playerChildren = player->childAirPlaneCount();
-    result_.playerDestroyed = !player->gameObject().activeSelf();
-    if (main->StatisticsManager) {
-      main->StatisticsManager->OnStatisEvent_difLevel_num(user.Level(), result_.playerChildren);
-      main->StatisticsManager->OnStatisEvent_difLevel_kill(user.Level(), result_.kills);
-      main->StatisticsManager->OnStatisEvent_difLevel_rank(user.Level(), result_.place + 1);
-      if (result_.playerDestroyed) {
-        main->StatisticsManager->OnStatisFailed(user.GameStartNum());
-      } else {
-        main->StatisticsManager->OnStatisWin(user.GameStartNum());
-        if (result_.place == 0) main->StatisticsManager->OnStatisOne(user.GameStartNum());
-      }
-    }
-    if (main->mapConfig != nullptr) main->mapConfig->SetRecordBestChildCount(result_.playerChildren);
-    if (result_.place == 0) {
-      user.Level(user.Level() + 1);
-    } else if (result_.playerDestroyed) {
-      user.Level(user.Level() - 1);
-    }
+    const MatchSettle::Result settled = MatchSettle::Settle(*main, user, factory->skyhullPoolList, *player);
+    result_.place = settled.place;
+    result_.kills = settled.kills;
+    result_.playerChildren = settled.planes;
+    result_.playerDestroyed = !settled.survived;
+    result_.gold = settled.gold;
   }
-  user.CurrentRankIndex(result_.place);
-  user.CurrentKillNum(result_.kills);
-  result_.gold = user.GetRankGold(result_.place, result_.kills);
   matchesSettled_ += 1;
 }
 

@@ -22,14 +22,10 @@ struct MatchResult {
   int32_t kills = 0;
   int32_t playerChildren = 0;
   bool playerDestroyed = false;
-  int32_t gold = 0;                  // GetRankGold of the place and kills
+  int32_t gold = 0;                  // GetRankGold of the place and kills (MatchSettle)
   std::vector<int32_t> fleetSizes;   // every host's child count, in roster order
   float matchSeconds = 0.0f;         // game time from the play screen's start to OverLoading
 };
-
-// The roster's order of the final ranking: by child count, highest first; equal counts keep
-// the roster order (the player first). Indices into skyhullPoolList.
-std::vector<size_t> RankRoster(FactoryMgr& factory);
 
 class HeadlessScreens : public ScreenSeams {
  public:

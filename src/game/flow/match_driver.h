@@ -13,7 +13,7 @@
 #include "engine/ui/scripted_pointer.h"
 #include "framework/event/action.h"
 #include "game/flow/match_report.h"
-#include "game/flow/sb_game_status.h"
+#include "game/data/sb_game_status.h"
 
 namespace engine {
 class Engine;

@@ -6,12 +6,11 @@
 #include "engine/core/transform.h"
 #include "engine/platform/log.h"
 #include "engine/render/trail_renderer.h"
-#include "game/ai/skyhull_ai.h"
-#include "game/flow/factory_mgr.h"
-#include "game/flow/main_config.h"
+#include "game/ships/ship_factory.h"
+#include "game/data/main_config.h"
 #include "game/ships/ship_context.h"
 #include "game/ships/skyhull_base.h"
-#include "progression/shop_skill_config.h"
+#include "game/data/shop_skill_config.h"
 
 using engine::Vector3;
 
@@ -32,8 +31,8 @@ bool FireSpeedsOf(const SkyhullBase& host, FireSpeeds& out) {
   const ShopSkillConfig::SkillProperty* skill = nullptr;
   if (host.IsPlayer()) {
     skill = &shop->GetCurrentSkill(ShopSkillType::SkillAttackRate);
-  } else if (const auto* bot = dynamic_cast<const SkyhullAI*>(&host); bot && bot->AICfg) {
-    skill = &bot->AICfg->FireSkill;
+  } else {
+    skill = host.BotFireSkill();
   }
   if (!skill) return false;
   out = {skill->value, skill->value2, shop->bulletMaxSpeed};
@@ -150,7 +149,7 @@ void BulletBase::OnBeDestroy() {
   if (const ShopSkillConfig* shop = ShipContext::ShopSkill())
     speed = shop->GetCurrentSkill(ShopSkillType::SkillAttackRate).value;
 
-  if (FactoryMgr* factory = ShipContext::Factory()) factory->BulletBaseFactory.Recycle(ResPath, this);
+  if (ShipFactory* factory = ShipContext::Factory()) factory->BulletBaseFactory.Recycle(ResPath, this);
   // Outside a match factory (or refused by it) the bullet still must stop flying.
   if (gameObject().activeSelf()) gameObject().SetActive(false);
 }

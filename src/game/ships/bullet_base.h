@@ -9,7 +9,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
-#include "game/flow/res_mono_base.h"
+#include "game/ships/res_mono_base.h"
 #include "game/ships/bullet_renderers.h"
 #include "game/ships/bullet_target_transform.h"
 #include "game/ships/ship_interfaces.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
-#include "game/ships/skyhull_config.h"
+#include "game/data/skyhull_config.h"
 
 class TargetTransform {
  public:

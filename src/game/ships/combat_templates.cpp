@@ -16,7 +16,7 @@
 #include "game/ships/bullet_base.h"
 #include "game/ships/bullet_renderers.h"
 #include "game/ships/food_base.h"
-#include "game/ships/game_layers.h"
+#include "game/data/game_layers.h"
 
 using engine::Color;
 using engine::MaterialPtr;

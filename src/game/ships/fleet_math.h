@@ -1,18 +1,27 @@
-// Rotation helpers of the formation step, which turns every plane of every fleet in every
-// physics step: the same results as Quaternion::LookRotation (world up) and
+// The fleet maths of the formation step, which moves and turns every plane of every fleet in
+// every physics step: StepFormation takes a fleet's planes four at a time through vector lanes;
+// the rotation helpers give the same results as Quaternion::LookRotation (world up) and
 // Quaternion::RotateTowards for unit rotations, with fewer square roots and divisions.
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cmath>
+#include <vector>
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
 
 #include "engine/core/mathf.h"
+#include "engine/core/matrix4x4.h"
 #include "engine/core/quaternion.h"
 #include "engine/core/vector.h"
+
+namespace engine {
+class Transform;
+}
 
 namespace FleetMath {
 
@@ -105,5 +114,42 @@ inline engine::Quaternion TurnTowards(engine::Quaternion from, engine::Quaternio
   const float angle = 2.0f * std::acos(std::min(d, 1.0f)) * engine::Mathf::Rad2Deg;
   return engine::Quaternion::SlerpUnclamped(from, to, maxDegrees / angle);
 }
+
+// The formation step's per-plane inputs, side by side by axis for four-lane loads; kept by the
+// fleet between steps to reuse the storage.
+struct FormationLanes {
+  std::vector<engine::Transform*> transform;      // the plane's transform, at the scene root
+  std::vector<float> pointX, pointY, pointZ;      // the formation point
+  std::vector<float> wave;                        // sin(time + i * 0.1)
+  std::vector<float> fromX, fromY, fromZ;         // where the plane is
+  std::vector<float> turnX, turnY, turnZ, turnW;  // how it is turned
+  void Resize(size_t n);
+  // Lane k takes part in a group but stands for no plane: finite values, facing ahead.
+  void Idle(size_t k);
+  std::array<std::vector<float>*, 11> Columns();
+};
+
+// What every plane of a fleet shares in one step.
+struct FormationShared {
+  engine::Matrix4x4 toWorld;  // the host's local-to-world matrix
+  engine::Vector3 orgin, up, forward, sway, still;
+  float densityY = 0.0f, densityZ = 0.0f;  // the wave's height and depth
+  float follow = 0.0f;                     // the share of the way to the target taken this step
+  float turnDegrees = 0.0f, cosHalfTurn = 1.0f;
+  bool inPlay = false;  // in play the formation waves; otherwise it holds `still`
+};
+
+// Where the last plane aimed and the look it turned towards.
+struct FormationEnd {
+  engine::Vector3 aim;
+  engine::Quaternion look;
+};
+
+// One formation step of the first `live` planes laid out in `lanes` (room for a multiple of
+// four): each plane's target is orgin + wave + toWorld * point, it moves `follow` of the way
+// there and turns towards its heading by at most turnDegrees, and its transform takes the pose.
+// Each lane does exactly the arithmetic of the one-plane step, in the same order, so the poses
+// are those of one plane after the other, bit for bit.
+FormationEnd StepFormation(const FormationShared& shared, FormationLanes& lanes, size_t live);
 
 }  // namespace FleetMath

@@ -10,12 +10,11 @@
 #include "framework/event/event_const.h"
 #include "framework/event/event_dispatch.h"
 #include "framework/event/game_feedback.h"
-#include "game/flow/factory_mgr.h"
-#include "game/flow/game_main.h"
-#include "game/flow/main_config.h"
+#include "game/ships/ship_factory.h"
+#include "game/data/main_config.h"
 #include "game/ships/ship_context.h"
 #include "game/ships/skyhull_base.h"
-#include "game/ships/skyhull_config.h"
+#include "game/data/skyhull_config.h"
 
 using engine::Vector3;
 
@@ -94,7 +93,7 @@ void FoodBase::FixedUpdate() {
         if (timerLerp < kFlightEnd) return;
         foodStatus = FoodStatus::OnEated;
         if (eater->IsPlayer()) {
-          if (GameMain* game = GameMain::Ins()) game->Haptic(0);
+          ShipContext::Haptic();
         }
         eater->AddSkyhullChild();
         EventDispatchSync::EventDispatch::Dispatch<GameFeedback>(
@@ -143,7 +142,7 @@ void FoodBase::ClearTrail() {
 
 void FoodBase::Recycle() {
   target = nullptr;  // a pooled piece holds on to no ship
-  if (FactoryMgr* factory = ShipContext::Factory()) factory->FoodFactory.Recycle(ResPath, this);
+  if (ShipFactory* factory = ShipContext::Factory()) factory->FoodFactory.Recycle(ResPath, this);
   // Outside a match factory (or refused by it) the piece still leaves the arena.
   if (gameObject().activeSelf()) gameObject().SetActive(false);
 }

@@ -11,7 +11,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/vector.h"
 #include "engine/render/material.h"
-#include "game/flow/res_mono_base.h"
+#include "game/ships/res_mono_base.h"
 #include "game/ships/bullet_renderers.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 
 #include "engine/core/quaternion.h"
 #include "engine/core/ref.h"
-#include "game/ships/skyhull_config.h"
+#include "game/data/skyhull_config.h"
 
 class SkyhullBase;
 

@@ -1,51 +1,94 @@
 // ShipContext: the run's parts as the ship code reaches them.
 #include "game/ships/ship_context.h"
 
+#include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "game/flow/factory_mgr.h"
-#include "game/flow/game_main.h"
-#include "game/flow/scene_reflection.h"
-#include "engine/render/camera.h"
+#include "game/ships/run_context.h"
 
 namespace ShipContext {
 
+namespace {
+
+RunContext* g_run = nullptr;
+engine::Ref<engine::Component> g_owner;
+
+}  // namespace
+
+void Attach(RunContext* run, engine::Component* owner) {
+  g_run = run;
+  g_owner = owner;
+}
+
+void Detach(const engine::Component* owner) {
+  if (g_owner.Get() != owner) return;
+  g_run = nullptr;
+  g_owner = nullptr;
+}
+
+RunContext* Run() { return g_owner.Get() != nullptr ? g_run : nullptr; }
+
 SkyhullConfig* Skyhull() {
-  GameMain* main = GameMain::Ins();
-  return main ? main->SkyhullCfg : nullptr;
+  RunContext* run = Run();
+  return run ? run->Skyhull() : nullptr;
 }
 
 MainConfig* Main() {
-  GameMain* main = GameMain::Ins();
-  return main ? main->mainCfg : nullptr;
-}
-
-UserConfig* User() {
-  GameMain* main = GameMain::Ins();
-  return main ? main->UserCfg : nullptr;
+  RunContext* run = Run();
+  return run ? run->Main() : nullptr;
 }
 
 ShopSkillConfig* ShopSkill() {
-  GameMain* main = GameMain::Ins();
-  return main ? main->shopSkillCfg : nullptr;
+  RunContext* run = Run();
+  return run ? run->ShopSkill() : nullptr;
 }
 
-FactoryMgr* Factory() { return FactoryMgr::Current(); }
+SkyhullAIConfig* AIConfig() {
+  RunContext* run = Run();
+  return run ? run->AIConfig() : nullptr;
+}
+
+ShipFactory* Factory() {
+  RunContext* run = Run();
+  return run ? run->Factory() : nullptr;
+}
 
 SBGameStatus::GameStatus Status() {
-  GameMain* main = GameMain::Ins();
-  return main ? main->GameStatus : SBGameStatus::GameStatus::None;
+  RunContext* run = Run();
+  return run ? run->CurrentStatus() : SBGameStatus::GameStatus::None;
+}
+
+std::optional<int32_t> PlayerLevel() {
+  RunContext* run = Run();
+  return run ? run->PlayerLevel() : std::nullopt;
+}
+
+bool ShowLineDebug() {
+  RunContext* run = Run();
+  return run && run->ShowLineDebug();
+}
+
+bool PlayerReLiveDebug() {
+  RunContext* run = Run();
+  return run && run->PlayerReLiveDebug();
+}
+
+engine::SceneObject* Crown() {
+  RunContext* run = Run();
+  return run ? run->Crown() : nullptr;
+}
+
+void Haptic() {
+  if (RunContext* run = Run()) run->LightHaptic();
 }
 
 engine::Camera* Camera(const char* key) {
-  GameMain* main = GameMain::Ins();
-  ::SceneReflection* reflection = main ? main->SceneReflection.Get() : nullptr;
-  return reflection ? reflection->Get<engine::Camera>(key) : nullptr;
+  RunContext* run = Run();
+  return run ? run->NamedCamera(key) : nullptr;
 }
 
 engine::Transform* Transform(const char* key) {
-  GameMain* main = GameMain::Ins();
-  ::SceneReflection* reflection = main ? main->SceneReflection.Get() : nullptr;
-  return reflection ? reflection->Get<engine::Transform>(key) : nullptr;
+  RunContext* run = Run();
+  return run ? run->NamedTransform(key) : nullptr;
 }
 
 }  // namespace ShipContext

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/ships/skyhull_config.h"
+#include "game/data/skyhull_config.h"
 
 class SkyhullBase;
 class TargetTransform;  // the target record of the bullets (game/ships/bullet code)

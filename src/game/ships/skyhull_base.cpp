@@ -21,17 +21,14 @@
 #include "framework/event/event_const.h"
 #include "framework/event/event_dispatch.h"
 #include "framework/tween/tween_manager.h"
-#include "game/flow/factory_mgr.h"
-#include "game/flow/game_logic.h"
-#include "game/flow/game_main.h"
-#include "game/flow/main_config.h"
-#include "game/flow/shadow_base.h"
-#include "game/flow/skin_base.h"
+#include "game/ships/ship_factory.h"
+#include "game/data/main_config.h"
+#include "game/ships/shadow_base.h"
+#include "game/ships/skin_base.h"
 #include "game/ships/fleet_math.h"
 #include "game/ships/name_label.h"
 #include "game/ships/ship_context.h"
 #include "game/ships/skyhull_child.h"
-#include "progression/user_config.h"
 
 using EventDispatchSync::EventConst;
 using EventDispatchSync::EventDispatch;
@@ -192,32 +189,6 @@ inline Vector3 SkyhullBase::FormationOrigin(const FormationFrame& f, bool inPlay
   return orgin + f.up * (s * densityFatorY) + f.sway - f.forward * (s * densityFatorZ);
 }
 
-std::array<std::vector<float>*, 11> SkyhullBase::FormationScratch::Columns() {
-  return {&pointX, &pointY, &pointZ, &wave, &fromX, &fromY, &fromZ, &turnX, &turnY, &turnZ, &turnW};
-}
-
-void SkyhullBase::FormationScratch::Resize(size_t n) {
-  transform.resize(n);
-  for (std::vector<float>* v : Columns()) v->resize(n);
-}
-
-void SkyhullBase::FormationScratch::Idle(size_t k) {
-  for (std::vector<float>* v : Columns()) (*v)[k] = 0.0f;
-  turnW[k] = 1.0f;
-}
-
-namespace {
-
-using FleetMath::Lanes;
-
-Lanes LoadLanes(const std::vector<float>& v, size_t k) {
-  Lanes l;
-  std::memcpy(&l, &v[k], sizeof l);
-  return l;
-}
-
-}  // namespace
-
 void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
   if (skyhullChildrenList.empty()) return;
   if (childTransforms_.size() != skyhullChildrenList.size() || childAtRoot_.size() != childTransforms_.size())
@@ -226,15 +197,36 @@ void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
     UpdateFormationInTurn(inPlay, time, dt);
     return;
   }
-  const FormationFrame f = FrameForFormation(time, dt);
-  const size_t n = std::min(skyhullChildrenList.size(), trianglePointList.size());
-
   // Every plane is at the scene root (the pool makes them there), where local is world, and
-  // each one's step reads only itself. So first every live plane's inputs are laid out by
-  // axis, then four planes go through the step at a time in vector lanes: each lane does
-  // exactly the arithmetic of UpdateFormationInTurn, in the same order, so the poses are those
-  // of one plane after the other, bit for bit, at about a quarter of the instructions.
-  FormationScratch& w = formation_;
+  // each one's step reads only itself: the live planes are laid out by axis, then stepped
+  // four at a time, with the poses of one plane after the other.
+  const FormationFrame f = FrameForFormation(time, dt);
+  size_t last = 0;
+  const size_t live = LayOutFormation(f, time, last);
+  if (live == 0) return;
+  FleetMath::FormationShared shared;
+  shared.toWorld = f.toWorld;
+  shared.orgin = orgin;
+  shared.up = f.up;
+  shared.forward = f.forward;
+  shared.sway = f.sway;
+  shared.still = f.still;
+  shared.densityY = densityFatorY;
+  shared.densityZ = densityFatorZ;
+  shared.follow = f.follow;
+  shared.turnDegrees = kChildTurnDegrees;
+  shared.cosHalfTurn = f.cosHalfTurn;
+  shared.inPlay = inPlay;
+  const FleetMath::FormationEnd end = FleetMath::StepFormation(shared, formation_, live);
+  // The fleet's working fields end as the one-by-one walk leaves them: the last plane's.
+  orginChild = FormationOrigin(f, inPlay, time, last);
+  childAim = end.aim;
+  childQua = end.look;
+}
+
+size_t SkyhullBase::LayOutFormation(const FormationFrame& f, float time, size_t& last) {
+  const size_t n = std::min(skyhullChildrenList.size(), trianglePointList.size());
+  FleetMath::FormationLanes& w = formation_;
   // Room for every plane and the idle lanes of a last group of four.
   const size_t room = (n + 3) / 4 * 4;
   if (w.transform.size() < room) w.Resize(room);
@@ -259,7 +251,7 @@ void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
   // No object is made or freed in this walk.
   const engine::ObjectRegistry::AliveView alive =
       registry != nullptr ? registry->aliveView() : engine::ObjectRegistry::AliveView{nullptr, 0};
-  size_t live = 0, last = 0;
+  size_t live = 0;
   for (size_t i = 0; i < n; ++i) {
     // The planes' transforms and id slots lie apart in memory: ask for those a few steps
     // ahead early.
@@ -287,89 +279,7 @@ void SkyhullBase::UpdateFormation(bool inPlay, float time, float dt) {
     ++live;
     last = i;
   }
-  if (live == 0) return;
-  // Idle lanes of the last group: any finite values; their results are dropped.
-  for (size_t k = live; k % 4 != 0; ++k) w.Idle(k);
-
-  // Every value the lanes share, spread across four lanes once: read from the fleet or the
-  // frame inside the loop, each would be loaded again after every pose store (a float store
-  // may alias any float member).
-  auto splat = [](float v) { return Lanes{v, v, v, v}; };
-  const engine::Matrix4x4& m = f.toWorld;
-  const Lanes m00 = splat(m.at(0, 0)), m01 = splat(m.at(0, 1)), m02 = splat(m.at(0, 2)), m03 = splat(m.at(0, 3));
-  const Lanes m10 = splat(m.at(1, 0)), m11 = splat(m.at(1, 1)), m12 = splat(m.at(1, 2)), m13 = splat(m.at(1, 3));
-  const Lanes m20 = splat(m.at(2, 0)), m21 = splat(m.at(2, 1)), m22 = splat(m.at(2, 2)), m23 = splat(m.at(2, 3));
-  const Lanes follow = splat(engine::Mathf::Clamp01(f.follow));
-  const Lanes waveY = splat(densityFatorY), waveZ = splat(densityFatorZ);
-  const Lanes orginX = splat(orgin.x), orginY = splat(orgin.y), orginZ = splat(orgin.z);
-  const Lanes upX = splat(f.up.x), upY = splat(f.up.y), upZ = splat(f.up.z);
-  const Lanes swayX = splat(f.sway.x), swayY = splat(f.sway.y), swayZ = splat(f.sway.z);
-  const Lanes forwardX = splat(f.forward.x), forwardY = splat(f.forward.y), forwardZ = splat(f.forward.z);
-  const Lanes stillX = splat(f.still.x), stillY = splat(f.still.y), stillZ = splat(f.still.z);
-  const Lanes cosHalfTurn = splat(f.cosHalfTurn);
-  Vector3 lastAim;
-  Quaternion lastLook;
-  for (size_t k = 0; k < live; k += 4) {
-    const size_t lanes = std::min<size_t>(4, live - k);
-    const Lanes px = LoadLanes(w.pointX, k), py = LoadLanes(w.pointY, k), pz = LoadLanes(w.pointZ, k);
-    const Lanes fx = LoadLanes(w.fromX, k), fy = LoadLanes(w.fromY, k), fz = LoadLanes(w.fromZ, k);
-    // FormationOrigin: orgin + up * (s * densityFatorY) + sway - forward * (s * densityFatorZ).
-    Lanes ox = stillX, oy = stillY, oz = stillZ;
-    if (inPlay) {
-      const Lanes s = LoadLanes(w.wave, k);
-      const Lanes a = s * waveY, b = s * waveZ;
-      ox = ((orginX + upX * a) + swayX) - forwardX * b;
-      oy = ((orginY + upY * a) + swayY) - forwardY * b;
-      oz = ((orginZ + upZ * a) + swayZ) - forwardZ * b;
-    }
-    // target = origin + toWorld.MultiplyPoint3x4(point); aim = Lerp(from, target, follow).
-    const Lanes tx = ox + (((m00 * px + m01 * py) + m02 * pz) + m03);
-    const Lanes ty = oy + (((m10 * px + m11 * py) + m12 * pz) + m13);
-    const Lanes tz = oz + (((m20 * px + m21 * py) + m22 * pz) + m23);
-    const Lanes ax = fx + (tx - fx) * follow, ay = fy + (ty - fy) * follow, az = fz + (tz - fz) * follow;
-    const Lanes dx = ax - fx, dy = ay - fy, dz = az - fz;
-
-    FleetMath::LookLanes look = FleetMath::LookRotationLanes(dx, dy, dz);
-    const int special = FleetMath::MaskBits(look.special);
-    for (size_t j = 0; special != 0 && j < lanes; ++j) {
-      if (!((special >> j) & 1)) continue;
-      const Quaternion q = FleetMath::LookRotation({dx[j], dy[j], dz[j]});
-      look.x[j] = q.x;
-      look.y[j] = q.y;
-      look.z[j] = q.z;
-      look.w[j] = q.w;
-    }
-    // TurnTowards: a look within the step is taken as it is; the rest turn by the step.
-    const Lanes cx = LoadLanes(w.turnX, k), cy = LoadLanes(w.turnY, k), cz = LoadLanes(w.turnZ, k),
-                cw = LoadLanes(w.turnW, k);
-    const Lanes d = FleetMath::AbsLanes(((cx * look.x + cy * look.y) + cz * look.z) + cw * look.w);
-    const int within = FleetMath::MaskBits(d >= cosHalfTurn);
-    Lanes rx = look.x, ry = look.y, rz = look.z, rw = look.w;
-    for (size_t j = 0; within != 0xf && j < lanes; ++j) {
-      if ((within >> j) & 1) continue;
-      const Quaternion q = FleetMath::TurnTowards({cx[j], cy[j], cz[j], cw[j]}, {look.x[j], look.y[j], look.z[j], look.w[j]},
-                                                  kChildTurnDegrees, f.cosHalfTurn);
-      rx[j] = q.x;
-      ry[j] = q.y;
-      rz[j] = q.z;
-      rw[j] = q.w;
-    }
-    // Quaternion::Normalize, as the transform's rotation setter would apply it.
-    const Lanes length = FleetMath::SqrtLanes(((rx * rx + ry * ry) + rz * rz) + rw * rw);
-    const FleetMath::LaneMask tiny = length < 1e-12f;
-    const Lanes nx = tiny ? Lanes{} : rx / length, ny = tiny ? Lanes{} : ry / length, nz = tiny ? Lanes{} : rz / length;
-    const Lanes nw = tiny ? Lanes{1.0f, 1.0f, 1.0f, 1.0f} : rw / length;
-    for (size_t j = 0; j < lanes; ++j)
-      w.transform[k + j]->SetLocalPose({ax[j], ay[j], az[j]}, {nx[j], ny[j], nz[j], nw[j]});
-    if (k + lanes == live) {
-      lastAim = {ax[lanes - 1], ay[lanes - 1], az[lanes - 1]};
-      lastLook = {look.x[lanes - 1], look.y[lanes - 1], look.z[lanes - 1], look.w[lanes - 1]};
-    }
-  }
-  // The fleet's working fields end as the one-by-one walk leaves them: the last plane's.
-  orginChild = FormationOrigin(f, inPlay, time, last);
-  childAim = lastAim;
-  childQua = lastLook;
+  return live;
 }
 
 void SkyhullBase::UpdateFormationInTurn(bool inPlay, float time, float dt) {
@@ -410,7 +320,7 @@ void SkyhullBase::UpdateSpeed() {
   const Vector3 pos = transform().position();
   if (!ChaseAir) {
     speed = cfg.moveStructs.speed;
-    FactoryMgr* factory = ShipContext::Factory();
+    ShipFactory* factory = ShipContext::Factory();
     if (!factory) return;
     const Vector3 forward = transform().forward();
     for (const engine::Ref<SkyhullBase>& ref : factory->skyhullPoolList) {
@@ -472,11 +382,10 @@ void SkyhullBase::AddSkyhullChild() {
   const size_t count = skyhullChildrenList.size();
   if (count >= trianglePointList.size()) return;
   if (ShootedStatus() == ::ShootedStatus::Deading) {
-    UserConfig* user = ShipContext::User();
-    if (!user || !user->isPlayerReLiveDebug) return;
+    if (!ShipContext::PlayerReLiveDebug()) return;
     ShootedStatus(::ShootedStatus::Alive);
   }
-  FactoryMgr* factory = ShipContext::Factory();
+  ShipFactory* factory = ShipContext::Factory();
   SkyhullConfig* sc = ShipContext::Skyhull();
   if (!factory || !sc) {
     engine::Log::Warning("SkyhullBase: no match factory or ship table; no child plane added");
@@ -550,7 +459,7 @@ void SkyhullBase::SetSkin(int32_t skinIndex) {
   skinBase = nullptr;
   if (ShadowBase* old = shadowBase.Get()) old->Recycle();
   shadowBase = nullptr;
-  FactoryMgr* factory = ShipContext::Factory();
+  ShipFactory* factory = ShipContext::Factory();
   if (!factory) return;
   shadowBase = factory->CreatShadow(cfg.shadowPath, &transform());
   SkinBase* model = factory->SkinResFactory.SpawnObject(cfg.skinPath, true);
@@ -580,9 +489,7 @@ void SkyhullBase::SetChampion(bool isChampionIcon) {
   if (isChampion() == isChampionIcon) return;
   isChampion(isChampionIcon);
   if (!isChampionIcon) return;
-  GameMain* main = GameMain::Ins();
-  GameLogic* logic = main ? main->GameLogic.Get() : nullptr;
-  engine::SceneObject* crown = logic ? logic->CrownObj.Get() : nullptr;
+  engine::SceneObject* crown = ShipContext::Crown();
   if (!crown) return;
   crown->transform().SetParent(&transform(), true);
   crown->transform().localPosition(Vector3(0.0f, 0.4f, 0.0f));

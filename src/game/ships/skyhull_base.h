@@ -15,9 +15,11 @@
 #include "engine/core/ref.h"
 #include "engine/core/vector.h"
 #include "engine/render/material.h"
-#include "game/flow/ui_color.h"
+#include "game/data/ui_color.h"
 #include "game/ships/ship_interfaces.h"
-#include "game/ships/skyhull_config.h"
+#include "game/data/shop_skill_config.h"
+#include "game/data/skyhull_config.h"
+#include "game/ships/fleet_math.h"
 #include "game/ships/trigger_relay.h"
 
 namespace engine {
@@ -117,6 +119,8 @@ class SkyhullBase : public engine::Component, public ICanBeShooted, public IShoo
   void OnBeDestroy(SkyhullBase* killer, const std::string& killerName) override;
   // Recycles the model (subclasses extend it).
   virtual void CloseAllComponet();
+  // The fire skill of a bot's difficulty row (its bullets' speeds), null for other ships.
+  virtual const ShopSkillConfig::SkillProperty* BotFireSkill() const { return nullptr; }
 
   // --- Interfaces --------------------------------------------------------------------------
   void SpwnAirChilds(int32_t OrginCreatChildNum);
@@ -171,24 +175,14 @@ class SkyhullBase : public engine::Component, public ICanBeShooted, public IShoo
   std::vector<engine::Transform*> childTransforms_;
   std::vector<uint8_t> childAtRoot_;  // 1 where the plane had no parent when it joined
   size_t childrenOffRoot_ = 0;         // zeros in childAtRoot_
-  // The formation step's per-plane inputs, side by side by axis for four-lane loads; kept
-  // between steps to reuse the storage.
-  struct FormationScratch {
-    std::vector<engine::Transform*> transform;
-    std::vector<float> pointX, pointY, pointZ;    // the formation point
-    std::vector<float> wave;                      // sin(time + i * 0.1)
-    std::vector<float> fromX, fromY, fromZ;       // where the plane is
-    std::vector<float> turnX, turnY, turnZ, turnW;  // how it is turned
-    void Resize(size_t n);
-    // Lane k takes part in a group but stands for no plane: finite values, facing ahead.
-    void Idle(size_t k);
-    std::array<std::vector<float>*, 11> Columns();
-  };
-  FormationScratch formation_;
+  // The formation step's per-plane inputs, kept between steps to reuse the storage.
+  FleetMath::FormationLanes formation_;
   // The formation when some plane sits under a parent: one plane after the other.
   void UpdateFormationInTurn(bool inPlay, float time, float dt);
   struct FormationFrame;
   FormationFrame FrameForFormation(float time, float dt) const;
+  // Lays the live planes out in formation_; answers how many, and the index of the last one.
+  size_t LayOutFormation(const FormationFrame& f, float time, size_t& last);
   // Where the formation centres plane i this step (inlined: the formation asks once per plane).
   [[gnu::always_inline]] inline engine::Vector3 FormationOrigin(const FormationFrame& f, bool inPlay, float time, size_t i) const;
 };

@@ -10,7 +10,7 @@
 #include "framework/event/event_const.h"
 #include "framework/event/event_dispatch.h"
 #include "framework/event/game_feedback.h"
-#include "game/flow/factory_mgr.h"
+#include "game/ships/ship_factory.h"
 #include "game/ships/bullet_base.h"
 #include "game/ships/food_base.h"
 #include "game/ships/ship_context.h"
@@ -98,7 +98,7 @@ void SkyhullBase::ShotBullet(const TargetTransform& targetTran, Vector3 pos) {
   if (!aim) return;
   if (IShootedStatus* marked = aim->gameObject().GetComponent<IShootedStatus>())
     marked->ShootedStatus(::ShootedStatus::Deading);
-  FactoryMgr* factory = ShipContext::Factory();
+  ShipFactory* factory = ShipContext::Factory();
   if (!factory) return;
   BulletBase* bullet = factory->BulletBaseFactory.SpawnObject(cfg.bulletPath, true);
   if (!bullet) return;
@@ -116,7 +116,7 @@ void SkyhullBase::OnBeDestroy(SkyhullBase* killer, const std::string& killerName
   engine::Transform& tf = transform();
   const Vector3 pos = tf.position();
   const Vector3 forward = tf.forward();
-  FactoryMgr* factory = ShipContext::Factory();
+  ShipFactory* factory = ShipContext::Factory();
   if (factory) {
     factory->SpawnPar(pos + forward * 0.5f, Vector3::one(), kBoomEffPath);
     if (SkyhullConfig* sc = ShipContext::Skyhull()) {

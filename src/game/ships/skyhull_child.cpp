@@ -11,11 +11,10 @@
 #include "framework/event/event_const.h"
 #include "framework/event/event_dispatch.h"
 #include "framework/event/game_feedback.h"
-#include "game/flow/factory_mgr.h"
-#include "game/flow/game_main.h"
-#include "game/flow/main_config.h"
-#include "game/flow/shadow_base.h"
-#include "game/flow/skin_base.h"
+#include "game/ships/ship_factory.h"
+#include "game/data/main_config.h"
+#include "game/ships/shadow_base.h"
+#include "game/ships/skin_base.h"
 #include "game/ships/bullet_base.h"
 #include "game/ships/food_base.h"
 #include "game/ships/ship_context.h"
@@ -55,7 +54,7 @@ void SkyhullChild::SetSkin(int32_t skinindex) {
   if (SkinBase* old = skinBase.Get()) old->Recycle();
   skinBase = nullptr;
   SkyhullConfig* sc = ShipContext::Skyhull();
-  FactoryMgr* factory = ShipContext::Factory();
+  ShipFactory* factory = ShipContext::Factory();
   const SkyhullConfigStruct* row = sc ? sc->GetRow(skinindex) : nullptr;
   engine::Transform* holder = ModelHolder();
   if (!row || !factory || !holder) return;
@@ -75,7 +74,7 @@ void SkyhullChild::SetSkinMaterials(int32_t skinIndex, const engine::MaterialPtr
   SetSkinColor(material);
   if (ShadowBase* old = shadowBase.Get()) old->Recycle();
   shadowBase = nullptr;
-  if (FactoryMgr* factory = ShipContext::Factory()) shadowBase = factory->CreatShadow(shadowPath, &transform());
+  if (ShipFactory* factory = ShipContext::Factory()) shadowBase = factory->CreatShadow(shadowPath, &transform());
 }
 
 void SkyhullChild::SetSkinColor(const engine::MaterialPtr& material) {
@@ -88,9 +87,9 @@ void SkyhullChild::OnBeDestroy(SkyhullBase* killer, const std::string& killerNam
     tr->time(0.0f);
   }
   if (killer && killer->IsPlayer()) {
-    if (GameMain* main = GameMain::Ins()) main->Haptic();
+    ShipContext::Haptic();
   }
-  FactoryMgr* factory = ShipContext::Factory();
+  ShipFactory* factory = ShipContext::Factory();
   engine::Transform& tf = transform();
   const Vector3 pos = tf.position();
   if (SkyhullBase* host = skyhullBase.Get()) {

@@ -10,9 +10,9 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/render/material.h"
-#include "game/flow/res_mono_base.h"
+#include "game/ships/res_mono_base.h"
 #include "game/ships/ship_interfaces.h"
-#include "game/ships/skyhull_config.h"
+#include "game/data/skyhull_config.h"
 
 namespace engine {
 class Collider;

@@ -19,14 +19,13 @@
 #include "framework/event/event_dispatch.h"
 #include "framework/event/game_feedback.h"
 #include "framework/tween/tween_manager.h"
-#include "game/flow/game_main.h"
-#include "game/flow/main_config.h"
-#include "game/flow/shadow_base.h"
+#include "game/data/main_config.h"
+#include "game/ships/shadow_base.h"
 #include "game/ships/name_label.h"
+#include "game/ships/run_context.h"
 #include "game/ships/ship_context.h"
 #include "game/ships/skyhull_child.h"
-#include "progression/shop_skill_config.h"
-#include "progression/user_config.h"
+#include "game/data/shop_skill_config.h"
 
 using EventDispatchSync::EventConst;
 using EventDispatchSync::EventDispatch;
@@ -47,8 +46,7 @@ void SkyhullPlayer::Awake() {
   if (sc && !sc->SkyhullConfigStructs.empty()) cfg = sc->SkyhullConfigStructs[0];
   cameraParent = ShipContext::Transform("TMCam");
   m_RadarCamera = ShipContext::Camera("Cam");
-  UserConfig* user = ShipContext::User();
-  const int32_t level = user ? user->Level() : 0;
+  const int32_t level = ShipContext::PlayerLevel().value_or(0);
   DiffIndex(level);
   // Steering copies row 0's movement values, the row every ship holds when it is made.
   playerTurn = std::make_unique<PlayerTurn>(this, cfg.moveStructs);
@@ -219,10 +217,9 @@ void SkyhullPlayer::OnBeDestroy(SkyhullBase* killer, const std::string& killerNa
     EventDispatch::Dispatch<GameFeedback>(EventConst::HostDestroyed,
                                           GameFeedback{transform().position(), MaterialIndex(), true});
   SkyhullBase::OnBeDestroy(killer, killerName);
-  GameMain* main = GameMain::Ins();
-  if (main) {
-    main->Haptic();
-    main->SwitchToGameStatus(GS::OverLoading);
+  if (RunContext* run = ShipContext::Run()) {
+    run->LightHaptic();
+    run->SwitchToGameStatus(GS::OverLoading);
   }
   if (ShadowBase* shadow = shadowBase.Get()) shadow->Recycle();
   shadowBase = nullptr;

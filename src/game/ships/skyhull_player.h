@@ -12,7 +12,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/vector.h"
-#include "game/flow/sb_game_status.h"
+#include "game/data/sb_game_status.h"
 #include "game/ships/player_turn.h"
 #include "game/ships/skyhull_base.h"
 

@@ -9,7 +9,6 @@
 #include "engine/render/camera.h"
 #include "game/ships/ship_context.h"
 #include "game/ships/skyhull_player.h"
-#include "progression/user_config.h"
 
 #if defined(SKYHULL_HAS_IMGUI)
 #include <imgui.h>
@@ -17,9 +16,8 @@
 
 void SkyhullPlayer::DrawDebugOverlay() {
 #if defined(SKYHULL_HAS_IMGUI)
-  UserConfig* user = ShipContext::User();
   engine::Camera* cam = ShipContext::MainCamera();
-  if (!user || !user->isShowLineDebug || !cam || !gameObject().activeInHierarchy()) return;
+  if (!ShipContext::ShowLineDebug() || !cam || !gameObject().activeInHierarchy()) return;
   char turn[32];
   std::snprintf(turn, sizeof turn, "%g", cfg.moveStructs.turnSpeed);
   const std::string text = "难度等级" + std::to_string(DiffIndex()) + "角速度" + turn;

@@ -101,6 +101,10 @@ class UIMgr {
   bool isLoading(const std::string& uiPath) const;
   // Lets a screen reach its manager without outliving it.
   std::weak_ptr<UIMgr*> liveToken() const { return token_; }
+  // The component the screens serve (the game's entry object), handed in by the one that owns
+  // this manager; screens reach their game through it. Null until set and once it is gone.
+  void Host(engine::Component* host) { host_ = host; }
+  engine::Component* Host() const { return host_.Get(); }
 
  private:
   void BuildLayers();
@@ -113,6 +117,7 @@ class UIMgr {
   engine::Transform* InstantiateParent() const;
   UIBase* FindOpen(int64_t id) const;
 
+  engine::Ref<engine::Component> host_;
   engine::Ref<engine::Camera> UICamera_;
   engine::Ref<engine::RectTransform> CanvasTrans_;
   engine::Ref<engine::Canvas> Canvas_;

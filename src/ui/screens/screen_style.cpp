@@ -16,7 +16,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_root.h"
 #include "game/flow/game_main.h"
-#include "game/flow/main_config.h"
+#include "game/data/main_config.h"
 #include "progression/user_config.h"
 
 namespace ScreenStyle {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/flow/map_config.h"
+#include "game/data/map_config.h"
 #include "ui/framework/scroll_view_controllr.h"
 
 class SVMapCtr : public OrvBasic::UI::ScrollViewControllr<MapStruct> {

@@ -9,7 +9,7 @@
 #include "engine/core/color.h"
 #include "engine/core/ref.h"
 #include "engine/ui/sprite.h"
-#include "game/flow/map_config.h"
+#include "game/data/map_config.h"
 #include "ui/framework/scroll_view_controllr.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game/ships/skyhull_config.h"
+#include "game/data/skyhull_config.h"
 #include "ui/framework/scroll_view_controllr.h"
 
 class SVSKinCtr : public OrvBasic::UI::ScrollViewControllr<AirSkinCfg> {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/ref.h"
-#include "game/ships/skyhull_config.h"
+#include "game/data/skyhull_config.h"
 #include "ui/framework/scroll_view_controllr.h"
 
 namespace engine {

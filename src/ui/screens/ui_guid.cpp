@@ -11,6 +11,7 @@
 #include "framework/timer/timer.h"
 #include "game/flow/game_main.h"
 #include "ui/screens/screen_style.h"
+#include "ui/screens/screen_game.h"
 
 void UIGuid::Awake() {
   UIBase::Awake();
@@ -54,7 +55,7 @@ void UIGuid::OnWaitDone() {
       if (UIGuid* s = self.Get()) s->Close();
     });
   }
-  if (GameMain* main = GameMain::Ins()) main->SwitchToGameStatus(SBGameStatus::GameStatus::Play);
+  if (GameMain* main = ScreenGame(*this)) main->SwitchToGameStatus(SBGameStatus::GameStatus::Play);
 }
 
 engine::SceneObject* BuildUIGuid(engine::Scene& scene, engine::Transform* parent) {

@@ -25,23 +25,25 @@
 #include "game/flow/audio_cues.h"
 #include "game/flow/game_logic.h"
 #include "game/flow/game_main.h"
-#include "game/flow/map_config.h"
+#include "game/flow/match_settle.h"
+#include "game/data/map_config.h"
 #include "game/flow/scene_reflection.h"
 #include "game/ships/skyhull_player.h"
-#include "progression/stored_read.h"
+#include "game/data/stored_read.h"
 #include "progression/user_config.h"
 #include "ui/screens/fly_gold.h"
 #include "ui/screens/screen_style.h"
 #include "ui/screens/ui_shop_press_btn_animation.h"
 #include "ui/screens/ui_shop_property_btn.h"
+#include "ui/screens/screen_game.h"
 
 using EventDispatchSync::EventConst;
 using EventDispatchSync::EventDispatch;
 
 namespace {
 
-UserConfig* User() {
-  GameMain* main = GameMain::Ins();
+UserConfig* User(const OrvBasic::UI::UIBase& screen) {
+  GameMain* main = ScreenGame(screen);
   return main != nullptr ? main->UserCfg : nullptr;
 }
 
@@ -98,15 +100,16 @@ void UIHall::OnDisable() {
 }
 
 void UIHall::Start() {
-  UserConfig* user = User();
+  UserConfig* user = User(*this);
   if (user == nullptr) {
     engine::Log::Warning("UIHall: no profile to show");
     return;
   }
   if (engine::InputField* name = uerNameIput.Get()) {
     name->SetTextWithoutNotify(user->UserName());
-    name->onValueChanged().AddListener([](const std::string& text) {
-      if (UserConfig* u = User()) u->UserName(text);
+    name->onValueChanged().AddListener([self = engine::Ref<UIHall>(this)](const std::string& text) {
+      UIHall* hall = self.Get();
+      if (UserConfig* u = hall != nullptr ? User(*hall) : nullptr) u->UserName(text);
     });
   }
   for (const auto& ref : uIPropertyBtnBases)
@@ -149,7 +152,7 @@ void UIHall::OnStart() {
   // One start per hall: a second press during the fade would switch again.
   if (canvasGroup && !canvasGroup->interactable()) return;
   if (canvasGroup) canvasGroup->interactable(false);
-  if (GameMain* main = GameMain::Ins()) main->SwitchToGameStatus(SBGameStatus::GameStatus::Guid);
+  if (GameMain* main = ScreenGame(*this)) main->SwitchToGameStatus(SBGameStatus::GameStatus::Guid);
   if (!canvasGroup) {
     Close();
     return;
@@ -161,7 +164,7 @@ void UIHall::OnStart() {
 }
 
 void UIHall::Tint() {
-  GameMain* main = GameMain::Ins();
+  GameMain* main = ScreenGame(*this);
   ::GameLogic* logic = main != nullptr ? main->GameLogic.Get() : nullptr;
   const SkyhullPlayer* player = logic != nullptr ? logic->Player.Get() : nullptr;
   if (player == nullptr) return;
@@ -170,26 +173,26 @@ void UIHall::Tint() {
 }
 
 void UIHall::ShowBestRecord() {
-  GameMain* main = GameMain::Ins();
+  GameMain* main = ScreenGame(*this);
   if (!bestRecordTex || main == nullptr || main->mapConfig == nullptr) return;
   bestRecordTex->text("Best record : " + std::to_string(main->mapConfig->GetCurrentMapStruct().BestRecord()));
 }
 
 void UIHall::ShowXP() {
-  UserConfig* user = User();
+  UserConfig* user = User(*this);
   if (user == nullptr) return;
   if (textXP) textXP->text(std::to_string(user->EX()) + "/" + std::to_string(user->GetNextLevelEX()) + "xp");
 }
 
 void UIHall::SetEX() {
-  if (UserConfig* user = User(); user != nullptr && imgXP) imgXP->fillAmount(XPFill(*user));
+  if (UserConfig* user = User(*this); user != nullptr && imgXP) imgXP->fillAmount(XPFill(*user));
 }
 
 void UIHall::PlayGlodAnimation() {
-  UserConfig* user = User();
+  UserConfig* user = User(*this);
   if (user == nullptr) return;
   if (canvasGroup) canvasGroup->blocksRaycasts(false);
-  GameMain* main = GameMain::Ins();
+  GameMain* main = ScreenGame(*this);
   engine::Camera* cam = nullptr;
   if (main != nullptr && main->SceneReflection) cam = main->SceneReflection->Get<engine::Camera>("UICam");
   const engine::Vector2 start = ScreenOf(cam, uerNameIput.Get());
@@ -199,7 +202,7 @@ void UIHall::PlayGlodAnimation() {
   // can lose it; only the counter waits for the coins.
   coinsFlying_ = true;
   landingGold_ = -1;
-  user->ByRankSaveGold();
+  MatchSettle::PayGold(*user);
   engine::Ref<UIHall> self = this;
   MonoBehavierEx::Wait(*this, kGoldDelay, [self] {
     UIHall* hall = self.Get();
@@ -212,10 +215,11 @@ void UIHall::PlayGlodAnimation() {
 }
 
 void UIHall::PlayEXAnimation() {
-  UserConfig* user = User();
+  UserConfig* user = User(*this);
   if (user == nullptr) return;
   if (imgXP) imgXP->fillAmount(XPFill(*user));
-  const bool levelUp = user->ByRankSaveEX();
+  GameMain* main = ScreenGame(*this);
+  const bool levelUp = MatchSettle::PayEX(*user, main != nullptr ? main->StatisticsManager.get() : nullptr);
   if (engine::Image* bar = imgXP.Get()) {
     engine::Ref<engine::Image> target = bar;
     engine::Tween::To<float>([target] { return target ? target->fillAmount() : 0.0f; },
@@ -227,8 +231,6 @@ void UIHall::PlayEXAnimation() {
         .SetLink(*bar);
   }
   if (levelUp) {
-    GameMain* main = GameMain::Ins();
-    if (main != nullptr && main->StatisticsManager) main->StatisticsManager->OnStatisEvent_LevelUP();
     PlayCue(AudioCues::Cue::LevelUp);
     if (imgStar) {
       engine::Transform* star = &imgStar->transform();
@@ -274,7 +276,7 @@ void UIHall::OnUnLockNewMap(int32_t index) {
 void UIHall::OnUpdateChangeMap(int32_t) { ShowBestRecord(); }
 
 void UIHall::OnButtonClickCallBack(const std::string& buttonName, engine::Button* button) {
-  GameMain* main = GameMain::Ins();
+  GameMain* main = ScreenGame(*this);
   if (main == nullptr) return;
   StatisticsManager* stats = main->StatisticsManager.get();
   auto hideBadge = [button] {
@@ -293,7 +295,7 @@ void UIHall::OnButtonClickCallBack(const std::string& buttonName, engine::Button
   } else if (buttonName == "WG") {
     main->CreateUIByPath("Game/UI/UIWG");
   } else if (buttonName == "LeftSkin" || buttonName == "RightSkin") {
-    UserConfig* user = User();
+    UserConfig* user = User(*this);
     if (user == nullptr) return;
     // The setter wraps 0 - 1 to 9 and 9 + 1 to 0; the ship recolours itself on the event.
     user->UserColorIndex(user->UserColorIndex() + (buttonName == "LeftSkin" ? -1 : 1));

@@ -4,7 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "game/ships/skyhull_config.h"
+#include "game/data/skyhull_config.h"
 
 namespace engine {
 class Scene;

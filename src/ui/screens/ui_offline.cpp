@@ -9,9 +9,10 @@
 #include "progression/offline_earnings.h"
 #include "progression/user_config.h"
 #include "ui/screens/screen_style.h"
+#include "ui/screens/screen_game.h"
 
 void UIOffline::Start() {
-  GameMain* main = GameMain::Ins();
+  GameMain* main = ScreenGame(*this);
   goldReward = main != nullptr && main->OfflineEarnings ? main->OfflineEarnings->GetOfflineReward() : 0;
   if (engine::Text* text = coinTex.Get()) text->text("+" + std::to_string(goldReward));
 }
@@ -19,7 +20,7 @@ void UIOffline::Start() {
 void UIOffline::OnButtonClickCallBack(const std::string& buttonName, engine::Button*) {
   if (buttonName != "GetButton" || paid_) return;
   paid_ = true;
-  GameMain* main = GameMain::Ins();
+  GameMain* main = ScreenGame(*this);
   if (main != nullptr && main->UserCfg != nullptr) main->UserCfg->Gold(main->UserCfg->Gold() + goldReward);
   // The paid time is spent: a run that ends without a clean quit (killed, crashed) must not
   // pay the same hours again at the next start.

@@ -20,7 +20,7 @@
 #include "game/flow/factory_mgr.h"
 #include "game/flow/game_logic.h"
 #include "game/flow/game_main.h"
-#include "game/flow/main_config.h"
+#include "game/data/main_config.h"
 #include "game/ships/joysticks_panel.h"
 #include "game/ships/skyhull_base.h"
 #include "game/ships/skyhull_player.h"
@@ -28,6 +28,7 @@
 #include "ui/screens/screen_style.h"
 #include "ui/screens/ui_kill_info.h"
 #include "ui/screens/ui_simple_msg.h"
+#include "ui/screens/screen_game.h"
 
 using EventDispatchSync::EventConst;
 using EventDispatchSync::EventDispatch;
@@ -93,7 +94,7 @@ void UIPlay::Start() {
     joy->BeginJoysticks = [](bool b) { EventDispatch::Dispatch<bool>(EventConst::UpdateJoySticksBegin, b); };
   }
 
-  GameMain* main = GameMain::Ins();
+  GameMain* main = ScreenGame(*this);
   GameLogic = main != nullptr ? main->GameLogic.Get() : nullptr;
   PlayerUserID = main != nullptr && main->UserCfg != nullptr ? main->UserCfg->UserID : 0;
   if (leftTex) {
@@ -114,7 +115,7 @@ void UIPlay::Update() {
   const float dt = engine::Engine::Get().clock().deltaTime();
   timer += dt;
 
-  GameMain* main = GameMain::Ins();
+  GameMain* main = ScreenGame(*this);
   MainConfig* cfg = main != nullptr ? main->mainCfg : nullptr;
   if (cfg != nullptr && reduceRadiusTime_ < 0 && cfg->currentRadius >= cfg->EndRadius) {
     cfg->currentRadius -= cfg->ReduceRadiusSpeed * dt;
@@ -136,7 +137,7 @@ void UIPlay::Update() {
 }
 
 void UIPlay::Tick() {
-  GameMain* main = GameMain::Ins();
+  GameMain* main = ScreenGame(*this);
   --countTime_;
   --reduceRadiusTime_;
   if (main != nullptr && main->mainCfg != nullptr) ++main->mainCfg->currentTime;
@@ -188,7 +189,7 @@ void UIPlay::ShowFleetMessage() {
   const int32_t count = player->childAirPlaneCount();
   if (count == 0 || count % 20 != 0 || count == currentChildAirPlaneCount) return;
   currentChildAirPlaneCount = count;
-  GameMain* main = GameMain::Ins();
+  GameMain* main = ScreenGame(*this);
   ::UISimpleMsg* msg = main != nullptr ? main->UISimpleMsgPlanes.Get() : nullptr;
   if (msg != nullptr)
     msg->ShowSimpleMsgSkyhullChild(std::to_string(count), 70, player->uIColor.LightColor, -120.0f, 110.0f, 1);

@@ -11,7 +11,7 @@
 
 #include "engine/core/color.h"
 #include "engine/core/ref.h"
-#include "game/ships/skyhull_config.h"
+#include "game/data/skyhull_config.h"
 #include "ui/framework/air_ui_base.h"
 
 namespace engine {

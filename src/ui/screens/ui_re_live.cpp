@@ -15,6 +15,7 @@
 #include "game/flow/game_logic.h"
 #include "game/flow/game_main.h"
 #include "ui/screens/screen_style.h"
+#include "ui/screens/screen_game.h"
 
 using EventDispatchSync::EventConst;
 using EventDispatchSync::EventDispatch;
@@ -43,7 +44,7 @@ void UIReLive::OnSecond(int32_t) {
 }
 
 void UIReLive::OnCountDone() {
-  GameMain* main = GameMain::Ins();
+  GameMain* main = ScreenGame(*this);
   if (::GameLogic* logic = main != nullptr ? main->GameLogic.Get() : nullptr) logic->ReCreatPlayer();
   Close();
 }

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/core/ref.h"
-#include "game/flow/sb_game_status.h"
+#include "game/data/sb_game_status.h"
 #include "ui/framework/ui_base.h"
 
 namespace engine {

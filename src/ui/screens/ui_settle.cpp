@@ -19,12 +19,14 @@
 #include "game/flow/factory_mgr.h"
 #include "game/flow/game_logic.h"
 #include "game/flow/game_main.h"
-#include "game/flow/map_config.h"
+#include "game/flow/match_settle.h"
+#include "game/data/map_config.h"
 #include "game/ships/skyhull_base.h"
-#include "game/ships/skyhull_config.h"
+#include "game/data/skyhull_config.h"
 #include "game/ships/skyhull_player.h"
 #include "progression/user_config.h"
 #include "ui/screens/screen_style.h"
+#include "ui/screens/screen_game.h"
 
 std::string UISettle::Ordinal(int32_t placeIndex) {
   if (placeIndex < 0 || placeIndex >= static_cast<int32_t>(thStrs.size())) return {};
@@ -33,59 +35,38 @@ std::string UISettle::Ordinal(int32_t placeIndex) {
 
 void UISettle::OnButtonClickCallBack(const std::string& buttonName, engine::Button*) {
   if (buttonName != "ResetBtn") return;
-  if (GameMain* main = GameMain::Ins()) main->SwitchToGameStatus(SBGameStatus::GameStatus::Over);
+  if (GameMain* main = ScreenGame(*this)) main->SwitchToGameStatus(SBGameStatus::GameStatus::Over);
   Close();
 }
 
 void UISettle::OnStatisticsSettle(int32_t rank, SkyhullBase* player) {
-  GameMain* main = GameMain::Ins();
-  if (main == nullptr || !main->StatisticsManager || main->UserCfg == nullptr || player == nullptr) return;
-  StatisticsManager& stats = *main->StatisticsManager;
-  const UserConfig& user = *main->UserCfg;
-  stats.OnStatisEvent_difLevel_num(user.Level(), player->childAirPlaneCount());
-  stats.OnStatisEvent_difLevel_kill(user.Level(), player->KillNum());
-  stats.OnStatisEvent_difLevel_rank(user.Level(), rank);
-  if (!player->gameObject().activeSelf()) {
-    stats.OnStatisFailed(user.GameStartNum());
-    return;
-  }
-  stats.OnStatisWin(user.GameStartNum());
-  if (rank == 1) stats.OnStatisOne(user.GameStartNum());
+  GameMain* main = ScreenGame(*this);
+  if (main == nullptr || main->UserCfg == nullptr || player == nullptr) return;
+  MatchSettle::SendStatistics(*main, *main->UserCfg, rank, *player);
 }
 
 void UISettle::Start() {
   if (vicPanel) vicPanel->SetActive(false);
   if (failPanel) failPanel->SetActive(false);
 
-  GameMain* main = GameMain::Ins();
+  GameMain* main = ScreenGame(*this);
   ::GameLogic* logic = main != nullptr ? main->GameLogic.Get() : nullptr;
   SkyhullPlayer* player = logic != nullptr ? logic->Player.Get() : nullptr;
   if (main == nullptr || main->UserCfg == nullptr || logic == nullptr || !logic->FactoryMgr || player == nullptr) {
     engine::Log::Warning("UISettle: no match to settle");
     return;
   }
-  UserConfig& user = *main->UserCfg;
-
-  std::vector<SkyhullBase*> ships;
-  for (const auto& ref : logic->FactoryMgr->skyhullPoolList)
-    if (SkyhullBase* ship = ref.Get()) ships.push_back(ship);
-  std::stable_sort(ships.begin(), ships.end(),
-                   [](const SkyhullBase* a, const SkyhullBase* b) { return a->Score() > b->Score(); });
-  const auto at = std::find(ships.begin(), ships.end(), static_cast<SkyhullBase*>(player));
-  const int32_t place = static_cast<int32_t>(at - ships.begin());
-
-  const int32_t kills = player->KillNum();
-  const int32_t planes = player->childAirPlaneCount();
-  if (killTex) killTex->text("Kill " + std::to_string(kills));
-  if (rankTex) rankTex->text("Planes " + std::to_string(planes));
-  OnStatisticsSettle(place + 1, player);
-  if (main->mapConfig != nullptr) main->mapConfig->SetRecordBestChildCount(planes);
+  // The rules (place, statistics, difficulty move, what the hall pays) are the flow's; the
+  // screen shows their result.
+  const MatchSettle::Result result =
+      MatchSettle::Settle(*main, *main->UserCfg, logic->FactoryMgr->skyhullPoolList, *player);
+  const int32_t place = result.place;
+  if (killTex) killTex->text("Kill " + std::to_string(result.kills));
+  if (rankTex) rankTex->text("Planes " + std::to_string(result.planes));
 
   if (place != 0) {
     if (failPanel) failPanel->SetActive(true);
-    // A ship that lived to the end of the clock is still active in the scene.
-    const bool survived = player->gameObject().activeSelf();
-    if (survived) {
+    if (result.survived) {
       if (soulPar) soulPar->SetActive(false);
       BuildGrayModel();
       if (FailText) {
@@ -94,7 +75,6 @@ void UISettle::Start() {
       }
       if (FailImage) FailImage->gameObject().SetActive(false);
     } else {
-      user.Level(user.Level() - 1);
       BuildGrayModel();
       if (FailText) FailText->gameObject().SetActive(false);
       if (FailImage) FailImage->gameObject().SetActive(true);
@@ -114,12 +94,8 @@ void UISettle::Start() {
     if (continueBtnImg) continueBtnImg->color(ScreenStyle::kButtonMain);
     Play("Vic", vicPanel.Get());
     PlayCue(AudioCues::Cue::Victory);
-    user.Level(user.Level() + 1);
   }
-
-  user.CurrentRankIndex(place);
-  user.CurrentKillNum(kills);
-  if (coinTex) coinTex->text("<icon name=0 </>+" + std::to_string(user.GetRankGold(place, kills)));
+  if (coinTex) coinTex->text("<icon name=0 </>+" + std::to_string(result.gold));
 }
 
 void UISettle::SetContinueSprites(const engine::SpritePtr& normal, const engine::SpritePtr& pressed) {
@@ -141,7 +117,7 @@ void UISettle::Play(const std::string& state, engine::SceneObject* panel) {
 }
 
 void UISettle::BuildGrayModel() {
-  GameMain* main = GameMain::Ins();
+  GameMain* main = ScreenGame(*this);
   if (main == nullptr || main->SkyhullCfg == nullptr || !failModelParent) return;
   const std::string& path = main->SkyhullCfg->GetSkinPath();
   if (path.empty()) return;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/ref.h"
-#include "game/flow/map_config.h"
+#include "game/data/map_config.h"
 #include "ui/screens/ui_sf_item_base.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/ref.h"
-#include "game/ships/skyhull_config.h"
+#include "game/data/skyhull_config.h"
 #include "ui/screens/ui_sf_item_base.h"
 
 namespace engine {

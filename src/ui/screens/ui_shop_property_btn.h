@@ -9,7 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "progression/shop_skill_config.h"
+#include "game/data/shop_skill_config.h"
 
 namespace engine {
 class GrayscaleEffect;

@@ -13,6 +13,7 @@
 #include "progression/user_config.h"
 #include "ui/screens/screen_style.h"
 #include "ui/screens/ui_wgui_fields.h"
+#include "ui/screens/screen_game.h"
 
 const std::array<const char*, UIWGUI::kPageCount> UIWGUI::kPageTitles = {
     "场景配置", "机器人配置", "玩家配置",   "难度配置表", "排名奖励",
@@ -54,7 +55,7 @@ void UIWGUI::Update() {
   if (!closeRequested_) return;
   closeRequested_ = false;
   // Over rebuilds the hall with the edited values.
-  if (GameMain* main = GameMain::Ins()) main->SwitchToGameStatus(SBGameStatus::GameStatus::Over);
+  if (GameMain* main = ScreenGame(*this)) main->SwitchToGameStatus(SBGameStatus::GameStatus::Over);
   Close();
 }
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <string>
 
-#include "game/ai/skyhull_ai_config.h"
-#include "game/flow/main_config.h"
-#include "game/flow/map_config.h"
-#include "game/ships/skyhull_config.h"
-#include "progression/shop_skill_config.h"
+#include "game/data/skyhull_ai_config.h"
+#include "game/data/main_config.h"
+#include "game/data/map_config.h"
+#include "game/data/skyhull_config.h"
+#include "game/data/shop_skill_config.h"
 #include "progression/user_config.h"
 #include "ui/screens/ui_wgui.h"
 #include "ui/screens/ui_wgui_fields.h"

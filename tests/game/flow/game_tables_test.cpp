@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/flow/game_templates.h"
-#include "game/ships/skyhull_config.h"
+#include "game/data/skyhull_config.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // HeadlessScreens: the screens' timings without UI: the guide starts the match 2 s after it
-// opens, and the hall's experience payment reports a level gained.
+// opens, the settle ranks as the settle screen does, and the hall's experience payment reports
+// a level gained.
 #include "game/flow/headless_screens.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,10 @@
 
 #include "analytics/ic_mgr.h"
 #include "analytics/recording_back_end.h"
+#include "game/flow/factory_mgr.h"
+#include "game/flow/game_logic.h"
 #include "game/flow/match_fixture.h"
+#include "game/ships/skyhull_player.h"
 #include "progression/user_config.h"
 
 namespace {
@@ -36,6 +40,26 @@ TEST_F(HeadlessScreensTest, TheGuideStartsTheMatchTwoSecondsAfterItOpens) {
   EXPECT_EQ(main->GameStatus, Status::Guid);
   RunSeconds(0.2);
   EXPECT_EQ(main->GameStatus, Status::Play);
+}
+
+TEST_F(HeadlessScreensTest, TheSettleRanksByScoreAsTheSettleScreenDoes) {
+  HeadlessScreens& screens = BuildStill();
+  main->SwitchToGameStatus(Status::Play);
+  engine.Step();
+  SkyhullPlayer* player = main->GameLogic->Player.Get();
+  ASSERT_NE(player, nullptr);
+  auto& roster = main->GameLogic->FactoryMgr->skyhullPoolList;
+  ASSERT_GT(roster.size(), 3u);
+  // The largest fleet, but two bots score more: the place is third, not first.
+  while (player->childAirPlaneCount() < 40) player->AddSkyhullChild();
+  roster[1]->score = 100000;
+  roster[3]->score = 100000;
+  main->SwitchToGameStatus(Status::OverLoading);
+  RunSeconds(3.0);
+  ASSERT_EQ(screens.matchesSettled(), 1);
+  EXPECT_EQ(screens.lastResult().place, 2);
+  EXPECT_EQ(tables.UserCfg->CurrentRankIndex(), 2);
+  EXPECT_EQ(screens.lastResult().playerChildren, player->childAirPlaneCount());
 }
 
 TEST_F(HeadlessScreensTest, TheExperiencePaymentReportsALevelGained) {

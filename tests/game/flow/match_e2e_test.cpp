@@ -14,7 +14,7 @@
 #include "game/flow/game_logic.h"
 #include "game/flow/headless_match.h"
 #include "game/flow/headless_screens.h"
-#include "game/flow/main_config.h"
+#include "game/data/main_config.h"
 #include "game/flow/match_fixture.h"
 #include "game/ships/food_base.h"
 #include "game/ships/skyhull_player.h"

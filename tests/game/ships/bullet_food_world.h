@@ -17,9 +17,9 @@
 #include "game/flow/game_tables.h"
 #include "game/flow/game_templates.h"
 #include "game/ships/skyhull_base.h"
-#include "game/ships/skyhull_config.h"
+#include "game/data/skyhull_config.h"
 #include "game/ships/ship_templates.h"
-#include "progression/shop_skill_config.h"
+#include "game/data/shop_skill_config.h"
 #include "support/engine_fixture.h"
 
 namespace combat_test {

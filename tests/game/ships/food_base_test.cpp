@@ -8,7 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/platform/haptics.h"
 #include "engine/render/trail_renderer.h"
-#include "game/flow/main_config.h"
+#include "game/data/main_config.h"
 #include "game/ships/bullet_food_world.h"
 #include "game/ships/combat_templates.h"
 

@@ -9,7 +9,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
 #include "framework/event/event_const.h"
-#include "game/flow/main_config.h"
+#include "game/data/main_config.h"
 #include "game/ships/bullet_target_transform.h"
 #include "game/ships/ship_fixture.h"
 

@@ -2,7 +2,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/trail_renderer.h"
-#include "game/flow/main_config.h"
+#include "game/data/main_config.h"
 #include "game/ships/bullet_target_transform.h"
 #include "game/ships/ship_fixture.h"
 

@@ -5,7 +5,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "framework/event/event_const.h"
 #include "framework/event/event_dispatch.h"
-#include "game/flow/main_config.h"
+#include "game/data/main_config.h"
 #include "game/flow/scene_reflection.h"
 #include "game/ships/ship_fixture.h"
 

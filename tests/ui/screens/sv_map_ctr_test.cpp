@@ -11,7 +11,7 @@
 #include "engine/ui/grayscale_effect.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/flow/map_config.h"
+#include "game/data/map_config.h"
 #include "progression/user_config.h"
 #include "ui/screens/menu_screen_fixture.h"
 #include "ui/screens/sv_map_item.h"

@@ -5,7 +5,7 @@
 
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "game/flow/main_config.h"
+#include "game/data/main_config.h"
 #include "progression/user_config.h"
 #include "ui/screens/menu_screen_fixture.h"
 

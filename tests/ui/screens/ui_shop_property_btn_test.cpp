@@ -14,7 +14,7 @@
 #include "engine/ui/text.h"
 #include "framework/event/event_const.h"
 #include "framework/event/event_dispatch.h"
-#include "progression/shop_skill_config.h"
+#include "game/data/shop_skill_config.h"
 #include "progression/user_config.h"
 #include "ui/framework/ui_type.h"
 #include "ui/screens/menu_screen_fixture.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/text.h"
 #include "framework/event/event_const.h"
 #include "framework/event/event_dispatch.h"
-#include "game/ships/skyhull_config.h"
+#include "game/data/skyhull_config.h"
 #include "progression/user_config.h"
 #include "ui/framework/ui_scroll_flow_mgr.h"
 #include "ui/screens/menu_screen_fixture.h"

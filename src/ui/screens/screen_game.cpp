@@ -1,0 +1,10 @@
+// ScreenGame: a screen's game through its UI manager.
+#include "ui/screens/screen_game.h"
+
+#include "game/flow/game_main.h"
+#include "ui/framework/ui_mgr.h"
+
+GameMain* ScreenGame(const OrvBasic::UI::UIBase& screen) {
+  OrvBasic::UI::UIMgr* mgr = screen.mgr();
+  return mgr != nullptr ? dynamic_cast<GameMain*>(mgr->Host()) : nullptr;
+}
