@@ -99,7 +99,7 @@ void GameMain::Update() {
 void GameMain::WatchSaves() {
   if (saveFailureShown_ || engine::Engine::Get().prefs().failedWrites() == 0) return;
   saveFailureShown_ = true;
-  ShowNotice("Your progress could not be saved; the game keeps trying");
+  ShowNotice("Progress could not be saved");
 }
 
 void GameMain::ShowNotice(const std::string& text) {
@@ -163,7 +163,7 @@ void GameMain::EnterHall() {
     // A profile that could not be read was set aside when the store opened; the player hears
     // of it where the fresh one first shows.
     if (!engine::Engine::Get().prefs().keptAside().empty()) {
-      ShowNotice("Your old profile could not be read; it was kept aside and a new one was started");
+      ShowNotice("Unreadable profile kept aside; new one started");
     }
     screens_->HallSetEX();
     // The first hall of a run is where a reward for the time away is offered: later halls
