@@ -146,7 +146,6 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path, std::strin
   }
 
   std::string keptAside;
-  std::string keptAsideReason;
   // Twice at most: a file found unreadable is moved aside and a fresh one made in its place.
   for (int attempt = 0; attempt < 2; ++attempt) {
     sqlite3* db = nullptr;
@@ -166,7 +165,6 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path, std::strin
         store.reset();  // closed before the file moves
         if (attempt > 0) return fail("the fresh file made in its place " + problem);
         keptAside = AsideName(path);
-        keptAsideReason = problem;
         std::string moveProblem;
         if (!MoveAside(path, keptAside, &moveProblem)) return fail(problem + ", and it " + moveProblem);
         Log::Warning("preference store " + path + ": " + problem + "; it is kept as " + keptAside +
@@ -177,7 +175,6 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path, std::strin
     std::string reason;
     if (!store->Configure(&reason)) return fail(reason);
     store->keptAside_ = keptAside;
-    store->keptAsideReason_ = keptAsideReason;
     return store;
   }
   return fail("it could not be replaced");

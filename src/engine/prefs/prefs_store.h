@@ -90,8 +90,6 @@ class PrefsStore {
   int64_t failedWrites() const { return failedWrites_.load(std::memory_order_relaxed); }
   // Where an unreadable or foreign file found at path() was moved; empty when none was.
   const std::string& keptAside() const { return keptAside_; }
-  // Why it was moved aside ("not a database", ...); empty when nothing was.
-  const std::string& keptAsideReason() const { return keptAsideReason_; }
 
   // A stored row as it is in the file, whatever its kind: for checking values that an older
   // build, another tool or a damaged disk may have left in a shape the getters do not read.
@@ -139,7 +137,6 @@ class PrefsStore {
   bool inMemory_;
   sqlite3* db_;
   std::string keptAside_;
-  std::string keptAsideReason_;
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
