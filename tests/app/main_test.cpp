@@ -147,6 +147,18 @@ TEST(SkyhullMain, MalformedInputScriptIsNamedByLineAndNothingElseIsBlamed) {
   EXPECT_EQ(out.find("window"), std::string::npos) << "a broken script is not the window's fault:\n" << out;
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // The profile as the match lines tell it.
 struct Profile {
   int64_t gold = 0;
@@ -232,8 +244,9 @@ TEST(SkyhullMain, KilledAtRandomMomentsTheProfileIsNeverHalfPaid) {
   const std::string prefs = folder.File("prefs.sqlite3");
   const std::string reference = folder.File("reference.sqlite3");
   std::mt19937 random(20261231);
-  constexpr int kRounds = 6;
-  constexpr int kMatches = 2;
+  // A sanitizer build plays some thirty times slower: fewer rounds keep the test's time modest.
+  constexpr int kRounds = kSanitized ? 2 : 6;
+  constexpr int kMatches = kSanitized ? 1 : 2;
   int killedMidRun = 0;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
