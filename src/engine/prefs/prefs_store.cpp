@@ -527,6 +527,10 @@ bool PrefsStore::ReadRow(const std::string& key, RawValue& row) {
     }
   } else if (rc != SQLITE_DONE) {
     ReportFailure(rc, "read '" + key + "'", "the default is used");
+    // A value that could not be read may still be in the file; a set made from the default
+    // read instead must not write over it. Contention passes; anything else stops the writes.
+    const int primary = rc & 0xff;
+    if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) readFailed_ = true;
   }
   Release(select_);
   return found;
@@ -572,7 +576,7 @@ void PrefsStore::Write(const std::string& key, Value value) {
     batch_[key] = std::move(value);
     return;
   }
-  if (unsaved_.empty() && !unsavedDeleteAll_) {
+  if (unsaved_.empty() && !unsavedDeleteAll_ && !readFailed_) {
     if (!WriteToFile(key, value)) {
       unsaved_[key] = std::move(value);
       failedWrites_.fetch_add(1, std::memory_order_relaxed);
@@ -618,6 +622,15 @@ bool PrefsStore::WriteToFile(const std::string& key, const Value& value) {
 bool PrefsStore::FlushUnsaved() {
   if (unsaved_.empty() && !unsavedDeleteAll_) return true;
   if (db_ == nullptr) return false;
+  if (readFailed_) {
+    if (!reportedReadStop_) {
+      reportedReadStop_ = true;
+      pendingLog_.emplace_back(LogLevel::Error, "preference store " + path_ +
+                                                    ": a value could not be read, so nothing more is written to "
+                                                    "the file this run; changes are kept in memory only");
+    }
+    return false;
+  }
   const bool recovering = !reportedFailures_.empty();
 
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);

@@ -156,6 +156,10 @@ class PrefsStore {
   int64_t faultAt_ = 0;
   Fault fault_ = Fault::Fail;
   bool stopped_ = false;
+  // A read failed for another reason than contention: from then on nothing is written to the
+  // file, so what could not be read is never written over.
+  bool readFailed_ = false;
+  bool reportedReadStop_ = false;
   // Kinds of failure (SQLite's primary code, reads apart) logged since writing last worked.
   std::set<int> reportedFailures_;
   // Log lines are written after the lock is released, so a log listener may use the store.

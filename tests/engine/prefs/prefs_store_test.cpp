@@ -546,6 +546,45 @@ TEST(PrefsStore, FailedBatchIsKeptWholeInMemoryAndSavedTogether) {
   }
 }
 
+TEST(PrefsStore, AValueThatCouldNotBeReadIsNeverWrittenOver) {
+  TempFolder folder;
+  const std::string path = folder.File("prefs.sqlite3");
+  auto store = OpenOrFail(path);
+  ASSERT_TRUE(store);
+  store->SetString("Gold", "600");
+  // Another hand points the table at a page the file does not have (and bumps the schema's
+  // version, so the store sees the change): reads of it now fail.
+  auto movePrefsTable = [&path](int pages) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* version = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &version, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(version), SQLITE_ROW);
+    const int64_t next = sqlite3_column_int64(version, 0) + 1;
+    sqlite3_finalize(version);
+    const std::string sql = "PRAGMA writable_schema=ON; UPDATE sqlite_master SET rootpage = rootpage + " +
+                            std::to_string(pages) + " WHERE name = 'prefs'; PRAGMA schema_version=" +
+                            std::to_string(next) + ";";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  };
+  movePrefsTable(500);
+  {
+    LogRecorder log;
+    EXPECT_EQ(store->GetString("Gold", "0"), "0");  // the default, as for any failed read
+    store->SetString("Gold", "100");                // what a payment on top of it would store
+    EXPECT_EQ(store->GetString("Gold", "0"), "100");
+    EXPECT_EQ(store->unsavedCount(), 1);
+    EXPECT_GE(store->failedWrites(), 1);
+    bool said = false;
+    for (const std::string& line : log.lines) said |= line.find("nothing more is written") != std::string::npos;
+    EXPECT_TRUE(said);
+  }
+  store.reset();
+  movePrefsTable(-500);
+  EXPECT_EQ(FileValue(path, "Gold"), "600");
+}
+
 TEST(PrefsStore, UnreadableOrForeignFileIsKeptAsideUntouchedAndReplaced) {
   TempFolder folder;
   auto withDb = [](const std::string& path, const char* sql) {
