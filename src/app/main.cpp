@@ -66,6 +66,9 @@ class ProgressBar {
   bool drawn_ = false;
 };
 
+// Exit status of a headless run that played but could not save all it changed.
+constexpr int kExitUnsaved = 4;
+
 // The real screens, headless or in the window; their templates come with them.
 std::unique_ptr<ScreenSeams> MakeScreens() { return CreateUIScreenSeams(engine::Engine::Get().assets()); }
 
@@ -152,6 +155,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::printf("%s\n", RunSummaryLine(result.reports, matches).c_str());
+  if (result.unsavedChanges > 0) {
+    // The profile on disk is behind the run: a caller must not take the run as saved.
+    std::fprintf(stderr, "skyhull: %lld change(s) to the preference store could not be saved and are lost\n",
+                 static_cast<long long>(result.unsavedChanges));
+    return kExitUnsaved;
+  }
   if (result.exitCode == 1) {
     // Running out of the frames asked for is the run the caller wanted; a stuck run is not.
     std::fprintf(stderr, "skyhull: %lld frames played, %zu of %d matches paid\n",

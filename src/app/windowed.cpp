@@ -7,6 +7,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/platform/log.h"
+#include "engine/platform/window_input_script.h"
 #include "engine/platform/window_run.h"
 #include "framework/event/event_const.h"
 #include "framework/event/event_dispatch.h"
@@ -45,6 +46,13 @@ bool ToWindowRunOptions(const WindowedOptions& options, engine::WindowRunOptions
     const double at = options.screenshotTimes[i];
     if (!std::isfinite(at) || at < 0) return fail("--at must be a time in seconds");
     out.screenshots.push_back({options.screenshotPaths[i], at});
+  }
+  if (!options.inputScript.empty()) {
+    // Read now, so a broken script stops the run with its own line-numbered message before a
+    // window is tried.
+    engine::InputScript script;
+    std::string scriptError;
+    if (!script.Load(options.inputScript, &scriptError)) return fail(scriptError);
   }
   out.inputScript = options.inputScript;
   out.exitAt = options.exitAt;

@@ -37,7 +37,8 @@ struct WindowedOptions {
 inline constexpr int kWindowedNoDisplay = 3;
 
 // Checks the options and turns them into the engine's. False with `error` set when the
-// screenshot paths and times do not pair up, or a size or time is out of range.
+// screenshot paths and times do not pair up, a size or time is out of range, or the input
+// script cannot be read (its own message, naming the line).
 bool ToWindowRunOptions(const WindowedOptions& options, engine::WindowRunOptions& out, std::string* error);
 
 // The screens seam the flow drives in a window. Null (or a factory that answers null): the

@@ -142,9 +142,12 @@ void SLong::Read() {
       value = range.Apply(number);
       return Write();
     case DecimalTextRead::NotANumber:
-      // Nothing of it can be kept; deleting leaves the store saying what memory says.
-      engine::Log::Warning(fmt::format("Stored value \"{}\" holds \"{}\", not a 64-bit number; reset to {}", key,
-                                       text, Text(range.Apply(def))));
+      // No number can be read from it: the text is kept aside under "<key>.kept" before the
+      // key is deleted, so the store says what memory says and nothing is lost for good.
+      engine::Log::Warning(fmt::format(
+          "Stored value \"{}\" holds \"{}\", not a 64-bit number; kept aside as \"{}.kept\" and reset to {}", key,
+          text, key, Text(range.Apply(def))));
+      sb->SetSrting(key + ".kept", text);
       sb->Delete(key);
       value = range.Apply(def);
       return;

@@ -66,8 +66,8 @@ class SInt : public SNumber<int32_t> {
 };
 
 // A signed 64-bit value, stored as its decimal text ("9999999999999"). Text that is not a number
-// is logged and dropped (the key is deleted and the default read); digits beyond 64 bits give
-// the nearest 64-bit value, which is stored back.
+// is logged, kept aside under "<key>.kept" and dropped (the key is deleted and the default
+// read); digits beyond 64 bits give the nearest 64-bit value, which is stored back.
 class SLong : public SNumber<int64_t> {
  public:
   void Write() override;

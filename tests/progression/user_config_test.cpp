@@ -95,6 +95,7 @@ TEST_F(UserConfig, UnreadableGoldTextReadsAsZero) {
   engine.prefs().SetString("Gold", "a lot");
   EXPECT_EQ(user.Gold(), 0);
   EXPECT_TRUE(log.Contains("not a 64-bit number"));
+  EXPECT_EQ(engine.prefs().GetString("Gold.kept"), "a lot");  // kept, not lost
   user.Gold(25);
   EXPECT_EQ(user.Gold(), 25);
 }

@@ -18,7 +18,7 @@
 #include "engine/core/ref.h"
 #include "engine/ui/ui_event.h"
 #include "framework/event/game_feedback.h"
-#include "game/flow/sb_game_status.h"
+#include "game/data/sb_game_status.h"
 #include "storage/prefs_storage.h"
 #include "storage/s_values.h"
 

@@ -18,8 +18,8 @@
 #include "game/flow/factory_mgr.h"
 #include "game/flow/game_logic.h"
 #include "game/flow/game_main.h"
-#include "game/flow/main_config.h"
-#include "game/ships/game_layers.h"
+#include "game/data/main_config.h"
+#include "game/data/game_layers.h"
 #include "game/ships/skyhull_base.h"
 
 using EventDispatchSync::EventConst;

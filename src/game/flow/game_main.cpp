@@ -10,6 +10,7 @@
 #include "engine/core/transform.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/log.h"
+#include "engine/prefs/prefs_store.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween.h"
 #include "framework/event/event_const.h"
@@ -112,6 +113,18 @@ void GameMain::Update() {
   if (NetMgr) NetMgr->OnUpdate();
   if (ICMgr) ICMgr->Update();
   screens_->Update();
+  WatchSaves();
+}
+
+void GameMain::WatchSaves() {
+  if (saveFailureShown_ || engine::Engine::Get().prefs().failedWrites() == 0) return;
+  saveFailureShown_ = true;
+  ShowNotice("Progress could not be saved");
+}
+
+void GameMain::ShowNotice(const std::string& text) {
+  engine::Log::Warning("GameMain: told the player: " + text);
+  screens_->ShowNotice(text);
 }
 
 void GameMain::OnDestroy() {
@@ -198,6 +211,11 @@ void GameMain::EnterHall() {
   if (mapConfig != nullptr) logic->CreatSceneFood(mapConfig->GetCurrentMapStruct().FoodNum);
 
   if (!isFirst) {
+    // A profile that could not be read was set aside when the store opened; the player hears
+    // of it where the fresh one first shows.
+    if (!engine::Engine::Get().prefs().keptAside().empty()) {
+      ShowNotice("Unreadable profile kept aside; new one started");
+    }
     screens_->HallSetEX();
     // The first hall of a run is where a reward for the time away is offered: later halls
     // would count from the same stored quit moment and pay it again.
@@ -210,10 +228,14 @@ void GameMain::EnterHall() {
     return;
   }
   matchToPay_ = false;
+  // The match's gold, experience, levels and unlocks are one payment: a run stopped anywhere
+  // in it leaves the profile as it was before it or as it is after it, never half paid.
+  engine::PrefsStore::Batch payment = engine::Engine::Get().prefs().BeginBatch();
   screens_->HallPlayGlodAnimation();
   screens_->HallPlayEXAnimation();
   UpdateSkinUnlock();
   UpdateMapUnlock();
+  payment.Commit();
 }
 
 void GameMain::EnterGuid() {

@@ -164,6 +164,10 @@ class GameMain final : public engine::Component, public RunContext {
   void EnterPlay();
   void EnterOverLoading();
   void EnterOver();
+  // A short message for the player, through the screens' message screen.
+  void ShowNotice(const std::string& text);
+  // Says once a run that a change could not be saved, the first time one fails.
+  void WatchSaves();
 
   std::unique_ptr<ScreenSeams> screens_;
   int32_t renderWidth_ = 0;
@@ -171,4 +175,5 @@ class GameMain final : public engine::Component, public RunContext {
   // A match has ended since the hall last paid: only then does the next hall pay the place's
   // gold and experience (the tuning panel's Over rebuilds the hall without a match).
   bool matchToPay_ = false;
+  bool saveFailureShown_ = false;
 };

@@ -7,13 +7,42 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_root.h"
+#include "engine/prefs/prefs_store.h"
+#include "game/data/map_config.h"
 #include "game/flow/fire_effects.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_tables.h"
 #include "game/flow/hall_formation.h"
 #include "game/flow/scene_reflection.h"
+#include "game/data/skyhull_config.h"
+#include "progression/stored_profile_check.h"
+
+namespace {
+
+// The profile's keys and the ones the tables name: unlock flags (0 or 1) and map records.
+std::vector<StoredKeyRule> ProfileRules(const GameTables& tables) {
+  std::vector<StoredKeyRule> rules = StoredProfileRules();
+  auto addUnlock = [&rules](const std::string& key) {
+    if (!key.empty()) rules.push_back({key, StoredKeyRule::Shape::Int, 0, 1});
+  };
+  if (tables.SkyhullCfg) {
+    for (const auto& row : tables.SkyhullCfg->SkyhullConfigStructs) addUnlock(row.airSkinCfg.key);
+  }
+  if (tables.mapConfig) {
+    for (const MapStruct& map : tables.mapConfig->MapStructs) {
+      addUnlock(map.key);
+      if (!map.key.empty()) rules.push_back({map.key + "record", StoredKeyRule::Shape::Int});
+    }
+  }
+  return rules;
+}
+
+}  // namespace
 
 GameMain* BuildGameScene(engine::Engine& engine, GameTables& tables, std::unique_ptr<ScreenSeams> screens) {
+  // Before anything reads the profile, so a damaged value is repaired rather than read as a
+  // default that the next payment would write over it.
+  CheckStoredProfile(engine.prefs(), ProfileRules(tables));
   engine::Scene& scene = engine.scene();
   engine::Scene::BuildScope scope(scene);
 

@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "engine/core/scene.h"
+#include "engine/platform/app_events.h"
+#include "engine/prefs/prefs_store.h"
 #include "engine/platform/log.h"
 #include "game/ai/autopilot.h"
 #include "game/flow/game_main.h"
@@ -62,5 +64,10 @@ HeadlessRunResult RunHeadlessMatches(const HeadlessRunOptions& options) {
   run.frames = engine.clock().frameCount() - firstFrame;
   run.reports = driver.reports();
   run.exitCode = driver.done() ? 0 : 1;
+  // The run quits as a window's does: the quit listeners store what they keep (the quit
+  // moment the offline reward counts from), then the last try at saving what failed.
+  engine.appEvents().RaiseQuit();
+  engine.prefs().Save();
+  run.unsavedChanges = engine.prefs().unsavedCount();
   return run;
 }

@@ -38,6 +38,8 @@ struct HeadlessRunResult {
   int64_t frames = 0;
   // The one message for exit code 2.
   std::string error;
+  // Changes to the preference store that could not be saved by the end of the run: lost.
+  int64_t unsavedChanges = 0;
 };
 
 // Game time allowed per match before a run counts as stuck: a 90 s match, the guide, the

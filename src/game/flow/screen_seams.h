@@ -38,6 +38,9 @@ class ScreenSeams {
   virtual void HallPlayEXAnimation() {}
   // The play screen stops taking input (the match is over).
   virtual void PlayPreClose() {}
+  // A short message for the player on the general message screen (a profile kept aside, a
+  // save that failed).
+  virtual void ShowNotice(const std::string& text) {}
 
   // Once per frame, after the message channel is pumped: a seam without real screens may run
   // the screens' clocks here.

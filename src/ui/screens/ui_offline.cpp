@@ -1,7 +1,9 @@
 // UIOffline: the offline reward, paid once, and its panel.
 #include "ui/screens/ui_offline.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+#include "engine/prefs/prefs_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -21,10 +23,13 @@ void UIOffline::OnButtonClickCallBack(const std::string& buttonName, engine::But
   if (buttonName != "GetButton" || paid_) return;
   paid_ = true;
   GameMain* main = ScreenGame(*this);
+  // The gold and the spent time are stored together: neither is paid twice nor lost.
+  engine::PrefsStore::Batch reward = engine::Engine::Get().prefs().BeginBatch();
   if (main != nullptr && main->UserCfg != nullptr) main->UserCfg->Gold(main->UserCfg->Gold() + goldReward);
   // The paid time is spent: a run that ends without a clean quit (killed, crashed) must not
   // pay the same hours again at the next start.
   if (main != nullptr && main->OfflineEarnings) main->OfflineEarnings->SetOfflineTime();
+  reward.Commit();
   Close();
 }
 

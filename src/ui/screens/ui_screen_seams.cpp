@@ -1,6 +1,7 @@
 // UIScreenSeams: the flow's calls on the open hall and play screens.
 #include "ui/screens/ui_screen_seams.h"
 
+#include "game/flow/game_main.h"
 #include "ui/framework/ui_mgr.h"
 #include "ui/screens/match_screen_templates.h"
 #include "ui/screens/menu_screen_templates.h"
@@ -13,6 +14,10 @@ namespace {
 
 constexpr const char* kHallPath = "Game/UI/UIHall";
 constexpr const char* kPlayPath = "Game/UI/UIPlay";
+// Notices about the stored profile: long enough on screen to be read.
+constexpr int32_t kNoticeFontSize = 40;
+constexpr float kNoticeRise = 300.0f;
+constexpr float kNoticeSeconds = 4.0f;
 
 }  // namespace
 
@@ -36,6 +41,13 @@ void UIScreenSeams::HallPlayEXAnimation() {
 
 void UIScreenSeams::PlayPreClose() {
   if (auto* play = dynamic_cast<UIPlay*>(Find(kPlayPath))) play->PreClose();
+}
+
+void UIScreenSeams::ShowNotice(const std::string& text) {
+  GameMain* main = GameMain::Ins();
+  if (::UISimpleMsg* msg = main != nullptr ? main->UISimpleMsg.Get() : nullptr) {
+    msg->ShowSimpleMsg(text, kNoticeFontSize, kNoticeRise, kNoticeSeconds, 1);
+  }
 }
 
 void RegisterScreenTemplates(engine::Assets& assets) {

@@ -20,6 +20,7 @@ class UIScreenSeams : public UIMgrScreens {
   void HallPlayGlodAnimation() override;
   void HallPlayEXAnimation() override;
   void PlayPreClose() override;
+  void ShowNotice(const std::string& text) override;
 };
 
 // Registers the templates of every screen: the match screens, the menus and the list pickers.

@@ -3,9 +3,11 @@
 
 #include <any>
 
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/log.h"
+#include "engine/prefs/prefs_store.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/grayscale_effect.h"
 #include "engine/ui/image.h"
@@ -108,9 +110,12 @@ void UIPropertyBtnBase::OnBuy() {
       if (::UISimpleMsg* msg = main->UISimpleMsg.Get()) msg->ShowSimpleMsg("Balance is insufficient", 45, 200, 1, 1);
     return;
   }
-  // Lowering the gold refreshes every shop button (UpdateGold) before the level moves on.
+  // Lowering the gold refreshes every shop button (UpdateGold) before the level moves on. The
+  // price and the level are stored together or not at all.
+  engine::PrefsStore::Batch purchase = engine::Engine::Get().prefs().BeginBatch();
   user->Gold(user->Gold() - property.goldValue);
   shop->UpgradeShopSkill(ShopSkillType);
+  purchase.Commit();
   UpdateUI(shop->GetCurrentSkill(ShopSkillType), shop->GetCurentIndex(ShopSkillType));
   EventDispatch::Dispatch<std::any>(EventConst::UpdateShopSkill, 0);
 }

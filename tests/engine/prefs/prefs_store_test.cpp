@@ -1,5 +1,6 @@
 // The preference store: one value of one kind per key, deletes, reopening, paths that cannot be
-// opened, writes that fail while running, and a writer killed mid-stream.
+// opened, writes that fail while running, a writer killed mid-stream, batches stopped at every
+// write, and files that are not a store of ours.
 #include "engine/prefs/prefs_store.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <variant>
@@ -215,6 +218,7 @@ TEST(PrefsStore, CreatesMissingParentFolders) {
 
 TEST(PrefsStore, UnopenablePathsFailClearly) {
   TempFolder folder;
+  // A text file stands in the path of the next case: its folder cannot be made.
   const std::string textFile = folder.File("notes.txt");
   {
     std::ofstream text(textFile);
@@ -229,7 +233,6 @@ TEST(PrefsStore, UnopenablePathsFailClearly) {
     std::string path;
   };
   std::vector<Case> cases = {
-      {"a text file", textFile},
       {"a parent that is a file", textFile + "/prefs.sqlite3"},
       {"a folder", folder.File("")},
       {"the empty path", ""},
@@ -380,6 +383,284 @@ TEST(PrefsStore, KilledWriterLosesNoCommittedValue) {
       ASSERT_EQ(reported[i], static_cast<int32_t>(i));
       ASSERT_EQ(store->GetInt("k" + std::to_string(i), -1), StreamValue(round, reported[i])) << "index " << i;
     }
+  }
+}
+
+// The value a second connection reads from the file, as text; "absent" when it has no row.
+std::string FileValue(const std::string& path, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::string result = "could not open";
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    result = "absent";
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &statement, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        result = text != nullptr ? text : "NULL";
+      }
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return result;
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(PrefsStore, BatchWritesItsSetsTogetherOrDropsThem) {
+  TempFolder folder;
+  const std::string path = folder.File("prefs.sqlite3");
+  auto store = OpenOrFail(path);
+  ASSERT_TRUE(store);
+  store->SetInt("gold", 100);
+  store->SetString("name", "Ace");
+  {
+    PrefsStore::Batch batch = store->BeginBatch();
+    store->SetInt("gold", 200);
+    store->DeleteKey("name");
+    store->SetFloat("volume", 0.5f);
+    {
+      PrefsStore::Batch joined = store->BeginBatch();
+      store->SetInt("inner", 1);
+      EXPECT_TRUE(joined.Commit());  // joined: written only with the outer batch
+    }
+    ExpectHolds(*store, "gold", int32_t{200});  // the run reads what it set
+    ExpectAbsent(*store, "name");
+    ExpectHolds(*store, "inner", int32_t{1});
+    EXPECT_EQ(FileValue(path, "gold"), "100");
+    EXPECT_EQ(FileValue(path, "inner"), "absent");
+  }  // dropped
+  ExpectHolds(*store, "gold", int32_t{100});
+  ExpectHolds(*store, "name", std::string("Ace"));
+  ExpectAbsent(*store, "volume");
+  ExpectAbsent(*store, "inner");
+
+  {
+    PrefsStore::Batch batch = store->BeginBatch();
+    store->DeleteAll();
+    store->SetInt("gold", 300);
+    {
+      PrefsStore::Batch joined = store->BeginBatch();
+      store->SetString("motto", "up");
+    }  // a joined batch's end drops nothing: the outer one decides
+    ExpectAbsent(*store, "name");
+    EXPECT_EQ(FileValue(path, "name"), "Ace");
+    EXPECT_TRUE(batch.Commit());
+  }
+  EXPECT_EQ(FileValue(path, "gold"), "300");
+  EXPECT_EQ(FileValue(path, "name"), "absent");
+  EXPECT_EQ(FileValue(path, "motto"), "up");
+  EXPECT_FALSE(store->hasUnsavedChanges());
+}
+
+// The rows of a payment: the profile before and after it.
+struct Payment {
+  std::vector<std::pair<std::string, Value>> before, after;
+};
+
+const Payment& PaymentRows() {
+  static const Payment payment = {
+      {{"Gold", std::string("600")}, {"EX", int32_t{90}}, {"EXLevel", int32_t{3}}, {"Level", int32_t{2}},
+       {"AirSkin0", int32_t{0}}, {"MapStructs0", int32_t{0}}},
+      {{"Gold", std::string("750")}, {"EX", int32_t{15}}, {"EXLevel", int32_t{4}}, {"Level", int32_t{3}},
+       {"AirSkin0", int32_t{1}}, {"MapStructs0", int32_t{1}}},
+  };
+  return payment;
+}
+
+// "before", "after" or "mixed": which whole state of the payment the store reads.
+std::string PaymentState(PrefsStore& store) {
+  auto matches = [&store](const std::vector<std::pair<std::string, Value>>& rows) {
+    for (const auto& [key, value] : rows) {
+      const int32_t* i = std::get_if<int32_t>(&value);
+      if (i != nullptr ? store.GetInt(key, -1) != *i : store.GetString(key, "?") != std::get<std::string>(value)) {
+        return false;
+      }
+    }
+    return true;
+  };
+  return matches(PaymentRows().before) ? "before" : matches(PaymentRows().after) ? "after" : "mixed";
+}
+
+TEST(PrefsStore, BatchStoppedAtAnyWriteLeavesTheFileWhollyBeforeOrAfter) {
+  TempFolder folder;
+  int before = 0;
+  for (int64_t n = 1;; ++n) {
+    SCOPED_TRACE("stopped at write " + std::to_string(n));
+    const std::string path = folder.File("prefs" + std::to_string(n) + ".sqlite3");
+    bool fired = false;
+    {
+      auto store = OpenOrFail(path);
+      ASSERT_TRUE(store);
+      for (const auto& [key, value] : PaymentRows().before) Set(*store, key, value);
+      store->InjectFault(n, PrefsStore::Fault::Abort);
+      const int64_t start = store->writeCount();
+      PrefsStore::Batch batch = store->BeginBatch();
+      for (const auto& [key, value] : PaymentRows().after) Set(*store, key, value);
+      batch.Commit();
+      fired = store->writeCount() - start >= n;
+    }
+    auto reopened = OpenOrFail(path);
+    ASSERT_TRUE(reopened);
+    const std::string state = PaymentState(*reopened);
+    if (!fired) {
+      EXPECT_EQ(state, "after");
+      // Every row and the commit were stopped at once, each leaving the state before.
+      EXPECT_EQ(before, static_cast<int>(PaymentRows().after.size()) + 1);
+      break;
+    }
+    EXPECT_EQ(state, "before");
+    before += state == "before";
+    ASSERT_LT(n, 50) << "the fault never stopped firing";
+  }
+}
+
+TEST(PrefsStore, FailedBatchIsKeptWholeInMemoryAndSavedTogether) {
+  TempFolder folder;
+  for (int64_t n = 1; n <= static_cast<int64_t>(PaymentRows().after.size()) + 1; ++n) {
+    SCOPED_TRACE("failed at write " + std::to_string(n));
+    const std::string path = folder.File("prefs" + std::to_string(n) + ".sqlite3");
+    auto store = OpenOrFail(path);
+    ASSERT_TRUE(store);
+    for (const auto& [key, value] : PaymentRows().before) Set(*store, key, value);
+    store->InjectFault(n, PrefsStore::Fault::Fail);
+    LogRecorder log;
+    PrefsStore::Batch batch = store->BeginBatch();
+    for (const auto& [key, value] : PaymentRows().after) Set(*store, key, value);
+    EXPECT_FALSE(batch.Commit());
+    EXPECT_EQ(store->failedWrites(), 1);
+    EXPECT_EQ(store->unsavedCount(), static_cast<int64_t>(PaymentRows().after.size()));
+    EXPECT_EQ(PaymentState(*store), "after");  // the run goes on with what it paid
+    EXPECT_EQ(FileValue(path, "Gold"), "600");
+    EXPECT_EQ(FileValue(path, "EX"), "90");
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_NE(log.lines[0].find("could not save"), std::string::npos) << log.lines[0];
+    store->Save();
+    EXPECT_EQ(store->unsavedCount(), 0);
+    EXPECT_EQ(FileValue(path, "Gold"), "750");
+    EXPECT_EQ(FileValue(path, "MapStructs0"), "1");
+  }
+}
+
+TEST(PrefsStore, AValueThatCouldNotBeReadIsNeverWrittenOver) {
+  TempFolder folder;
+  const std::string path = folder.File("prefs.sqlite3");
+  auto store = OpenOrFail(path);
+  ASSERT_TRUE(store);
+  store->SetString("Gold", "600");
+  // Another hand points the table at a page the file does not have (and bumps the schema's
+  // version, so the store sees the change): reads of it now fail.
+  auto movePrefsTable = [&path](int pages) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* version = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &version, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(version), SQLITE_ROW);
+    const int64_t next = sqlite3_column_int64(version, 0) + 1;
+    sqlite3_finalize(version);
+    const std::string sql = "PRAGMA writable_schema=ON; UPDATE sqlite_master SET rootpage = rootpage + " +
+                            std::to_string(pages) + " WHERE name = 'prefs'; PRAGMA schema_version=" +
+                            std::to_string(next) + ";";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  };
+  movePrefsTable(500);
+  {
+    LogRecorder log;
+    EXPECT_EQ(store->GetString("Gold", "0"), "0");  // the default, as for any failed read
+    store->SetString("Gold", "100");                // what a payment on top of it would store
+    EXPECT_EQ(store->GetString("Gold", "0"), "100");
+    EXPECT_EQ(store->unsavedCount(), 1);
+    EXPECT_GE(store->failedWrites(), 1);
+    bool said = false;
+    for (const std::string& line : log.lines) said |= line.find("nothing more is written") != std::string::npos;
+    EXPECT_TRUE(said);
+  }
+  store.reset();
+  movePrefsTable(-500);
+  EXPECT_EQ(FileValue(path, "Gold"), "600");
+}
+
+TEST(PrefsStore, UnreadableOrForeignFileIsKeptAsideUntouchedAndReplaced) {
+  TempFolder folder;
+  auto withDb = [](const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* reason;  // in the log line; null: the file is ours and stays
+  };
+  const std::vector<Case> cases = {
+      {"garbage",
+       [](const std::string& path) {
+         std::ofstream out(path, std::ios::binary);
+         for (int i = 0; i < 5000; ++i) out.put(static_cast<char>((i * 7919 + 13) % 251));
+       },
+       "not a database"},
+      {"a text file",
+       [](const std::string& path) {
+         std::ofstream out(path);
+         for (int i = 0; i < 100; ++i) out << "this is a text file and not a database\n";
+       },
+       "not a database"},
+      {"a truncated store",
+       [](const std::string& path) {
+         {
+           auto store = PrefsStore::Open(path, nullptr);
+           ASSERT_TRUE(store);
+           PrefsStore::Batch batch = store->BeginBatch();
+           for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(100, 'x'));
+           batch.Commit();
+         }
+         std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+       },
+       "damaged"},
+      {"a foreign prefs table",
+       [&](const std::string& path) { withDb(path, "CREATE TABLE prefs (a, b); INSERT INTO prefs VALUES (1, 2);"); },
+       "prefs table"},
+      {"another program's database",
+       [&](const std::string& path) { withDb(path, "CREATE TABLE notes (text); INSERT INTO notes VALUES ('x');"); },
+       "another program's"},
+      {"an empty file", [](const std::string& path) { std::ofstream out(path); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.File(std::string(c.name) + ".sqlite3");
+    c.make(path);
+    const std::string original = FileBytes(path);
+    LogRecorder log;
+    auto store = OpenOrFail(path);
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->inMemory());
+    if (c.reason == nullptr) {
+      EXPECT_TRUE(store->keptAside().empty());
+      EXPECT_TRUE(log.lines.empty());
+      continue;
+    }
+    ASSERT_FALSE(store->keptAside().empty());
+    EXPECT_TRUE(store->keptAside().starts_with(path + ".unreadable-")) << store->keptAside();
+    EXPECT_EQ(FileBytes(store->keptAside()), original) << "the kept file was changed";
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(c.reason), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find(store->keptAside()), std::string::npos) << log.lines[0];
+    // A fresh store stands in its place, and a second open finds it sound.
+    ExpectAbsent(*store, "key0");
+    store->SetInt("gold", 5);
+    const std::string aside = store->keptAside();
+    store.reset();
+    auto reopened = OpenOrFail(path);
+    ASSERT_TRUE(reopened);
+    EXPECT_TRUE(reopened->keptAside().empty());
+    ExpectHolds(*reopened, "gold", int32_t{5});
+    EXPECT_EQ(FileBytes(aside), original);
   }
 }
 

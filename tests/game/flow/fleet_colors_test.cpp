@@ -9,7 +9,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/flow/flow_templates.h"
-#include "game/flow/main_config.h"
+#include "game/data/main_config.h"
 #include "game/flow/match_fixture.h"
 
 namespace skyhull_test {

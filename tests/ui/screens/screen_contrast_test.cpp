@@ -23,7 +23,7 @@
 #include "engine/render/ui_renderer.h"
 #include "engine/render/world_renderer.h"
 #include "engine/ui/text.h"
-#include "game/flow/main_config.h"
+#include "game/data/main_config.h"
 #include "ui/screens/match_screens_fixture.h"
 #include "progression/offline_earnings.h"
 #include "ui/screens/ui_re_live.h"
