@@ -83,3 +83,16 @@ add_executable(skyhull_match_bench ${CMAKE_SOURCE_DIR}/bench/web/match_step_benc
 target_link_libraries(skyhull_match_bench PRIVATE skyhull_web)
 target_link_options(skyhull_match_bench PRIVATE ${web_link_common} -sENVIRONMENT=node -sNODERAWFS=1)
 set_target_properties(skyhull_match_bench PROPERTIES SUFFIX ".js")
+
+# The browser build's own platform pieces, tested under Node with GoogleTest built from Debian's
+# sources (label "browser" in the desktop tests, tests/web/CMakeLists.txt).
+set(web_gtest /usr/src/googletest/googletest)
+if(EXISTS ${web_gtest}/src/gtest-all.cc)
+  add_library(web_gtest STATIC ${web_gtest}/src/gtest-all.cc)
+  target_include_directories(web_gtest PUBLIC ${web_gtest}/include PRIVATE ${web_gtest})
+  target_compile_options(web_gtest PRIVATE -fwasm-exceptions)
+  add_executable(skyhull_web_tests ${CMAKE_SOURCE_DIR}/tests/web/web_platform_test.cpp)
+  target_link_libraries(skyhull_web_tests PRIVATE skyhull_web web_gtest)
+  target_link_options(skyhull_web_tests PRIVATE ${web_link_common} -sENVIRONMENT=node -sNODERAWFS=1)
+  set_target_properties(skyhull_web_tests PROPERTIES SUFFIX ".js")
+endif()

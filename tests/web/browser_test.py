@@ -27,6 +27,9 @@ import websocket  # python3-websocket
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 
 
+SKIPPED = 77  # ctest's SKIP_RETURN_CODE
+
+
 class Failure(Exception):
     pass
 
@@ -188,7 +191,8 @@ def frame_summary(gaps):
 def run(args):
     site = os.path.abspath(args.site)
     if not os.path.isfile(os.path.join(site, "index.html")):
-        raise Failure(f"{site} holds no build; run `make web` first")
+        print(f"browser test skipped: {site} holds no build; run `make web` first", file=sys.stderr)
+        return SKIPPED
     os.makedirs(args.out, exist_ok=True)
     server = serve(site)
     url = f"http://127.0.0.1:{server.server_address[1]}/?autopilot=1"
@@ -263,7 +267,8 @@ def main():
     if args.dpr == int(args.dpr):
         args.dpr = int(args.dpr)
     try:
-        run(args)
+        if run(args) == SKIPPED:
+            return SKIPPED
     except Failure as failure:
         print(f"browser test FAILED: {failure}", file=sys.stderr)
         return 1

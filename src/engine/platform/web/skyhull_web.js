@@ -136,6 +136,7 @@ mergeInto(LibraryManager.library, {
         for (var i = 0; i < ops.length; i++) store.batch.push(ops[i]);
         return;
       }
+      if (!store.db) return;  // an in-memory store: the view is all there is
       store.queue.push(ops);
       SkyhullPrefs.flush(store);
     },
