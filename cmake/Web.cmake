@@ -47,7 +47,7 @@ target_compile_definitions(skyhull_web PUBLIC SPDLOG_HEADER_ONLY FMT_HEADER_ONLY
 # The compatibility header fills what this libc++ lacks (floating-point to_chars/from_chars,
 # mallinfo2); <coroutine> comes from the include folder above.
 target_compile_options(skyhull_web PUBLIC -include ${SKYHULL_WEB_DIR}/include/web_compat.h
-  -fwasm-exceptions -Wno-deprecated-experimental-coroutine -Wno-unused-command-line-argument)
+  -fwasm-exceptions -msimd128 -Wno-deprecated-experimental-coroutine -Wno-unused-command-line-argument)
 if(SKYHULL_DEV_TOOLS)
   target_compile_definitions(skyhull_web PUBLIC SKYHULL_DEV_TOOLS=1)
 endif()
@@ -82,7 +82,7 @@ add_custom_command(TARGET skyhull POST_BUILD
 add_executable(skyhull_match_bench ${CMAKE_SOURCE_DIR}/bench/web/match_step_bench.cpp)
 target_link_libraries(skyhull_match_bench PRIVATE skyhull_web)
 target_link_options(skyhull_match_bench PRIVATE ${web_link_common} -sENVIRONMENT=node -sNODERAWFS=1)
-set_target_properties(skyhull_match_bench PROPERTIES SUFFIX ".js")
+set_target_properties(skyhull_match_bench PROPERTIES SUFFIX ".js" LINK_DEPENDS "${SKYHULL_WEB_DIR}/skyhull_web.js")
 
 # The browser build's own platform pieces, tested under Node with GoogleTest built from Debian's
 # sources (label "browser" in the desktop tests, tests/web/CMakeLists.txt).
@@ -94,5 +94,5 @@ if(EXISTS ${web_gtest}/src/gtest-all.cc)
   add_executable(skyhull_web_tests ${CMAKE_SOURCE_DIR}/tests/web/web_platform_test.cpp)
   target_link_libraries(skyhull_web_tests PRIVATE skyhull_web web_gtest)
   target_link_options(skyhull_web_tests PRIVATE ${web_link_common} -sENVIRONMENT=node -sNODERAWFS=1)
-  set_target_properties(skyhull_web_tests PROPERTIES SUFFIX ".js")
+  set_target_properties(skyhull_web_tests PROPERTIES SUFFIX ".js" LINK_DEPENDS "${SKYHULL_WEB_DIR}/skyhull_web.js")
 endif()
