@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -208,6 +209,52 @@ TEST(PrefsStore, KindsDefaultsAndDeletes) {
   store->DeleteAll();
   EXPECT_FALSE(store->HasKey("b"));
   EXPECT_EQ(store->GetString("c", "gone"), "gone");
+}
+
+TEST(PrefsStore, BatchesAreAllOrNothing) {
+  std::string error;
+  auto store = engine::PrefsStore::Open(":memory:", &error);
+  ASSERT_NE(store, nullptr) << error;
+  store->SetInt("Gold", 100);
+  {
+    auto batch = store->BeginBatch();
+    store->SetInt("Gold", 300);
+    store->SetInt("EX", 20);
+    EXPECT_EQ(store->GetInt("Gold"), 300);  // the run sees its own changes at once
+  }  // dropped without Commit
+  EXPECT_EQ(store->GetInt("Gold"), 100);
+  EXPECT_FALSE(store->HasKey("EX"));
+  {
+    auto batch = store->BeginBatch();
+    store->SetInt("Gold", 300);
+    store->DeleteKey("Gold");
+    store->SetString("Name", "p");
+    EXPECT_TRUE(batch.Commit());
+    EXPECT_FALSE(batch.Commit());  // once only
+  }
+  EXPECT_FALSE(store->HasKey("Gold"));
+  EXPECT_EQ(store->GetString("Name"), "p");
+  // Nested: an inner commit leaves it to the outer; an inner roll-back fails the whole.
+  {
+    auto outer = store->BeginBatch();
+    store->SetInt("A", 1);
+    {
+      auto inner = store->BeginBatch();
+      store->SetInt("B", 2);
+      EXPECT_TRUE(inner.Commit());
+    }
+    EXPECT_TRUE(outer.Commit());
+  }
+  EXPECT_EQ(store->GetInt("A") + store->GetInt("B"), 3);
+  {
+    auto outer = store->BeginBatch();
+    store->SetInt("A", 10);
+    store->DeleteAll();
+    { auto inner = store->BeginBatch(); }
+    EXPECT_FALSE(outer.Commit());
+  }
+  EXPECT_EQ(store->GetInt("A"), 1);
+  EXPECT_EQ(store->GetString("Name"), "p");
 }
 
 int main(int argc, char** argv) {

@@ -48,6 +48,25 @@ class PrefsStore {
   // Every change is already committed; Save only retries changes whose write failed.
   void Save();
 
+  // Changes made all together or not at all (a payment's gold, experience and level): sets
+  // while a batch is open are held and written in one transaction by Commit; a batch destroyed
+  // without Commit takes them back. A batch begun while another is open joins it: its Commit
+  // leaves the writing to the outer one, and its roll-back fails the whole.
+  class Batch {
+   public:
+    Batch(Batch&& other) noexcept;
+    Batch& operator=(Batch&&) = delete;
+    ~Batch();
+    // False when the changes were rolled back (an inner batch gave up) or cannot be written.
+    bool Commit();
+
+   private:
+    friend class PrefsStore;
+    explicit Batch(PrefsStore* store) : store_(store) {}
+    PrefsStore* store_;
+  };
+  Batch BeginBatch();
+
   const std::string& path() const { return path_; }
   bool inMemory() const { return inMemory_; }
   // True while some change lives in memory only because writing it to the file failed.

@@ -97,6 +97,8 @@ struct WebRun::State {
   int heightPx = 0;
   double cssWidth = 0;
   double cssHeight = 0;
+  double cssLeft = 0;  // the canvas's top-left corner in the page's viewport
+  double cssTop = 0;
   std::function<void()> afterFirstFrame;
 
   // The canvas's CSS size and the device pixel ratio decide its pixel size.
@@ -108,6 +110,10 @@ struct WebRun::State {
     const int ph = std::max(1, static_cast<int>(std::lround(h * ratio)));
     cssWidth = w;
     cssHeight = h;
+    cssLeft = EM_ASM_DOUBLE({ return document.querySelector(UTF8ToString($0)).getBoundingClientRect().left; },
+                            options.canvas.c_str());
+    cssTop = EM_ASM_DOUBLE({ return document.querySelector(UTF8ToString($0)).getBoundingClientRect().top; },
+                           options.canvas.c_str());
     if (pw != widthPx || ph != heightPx) {
       emscripten_set_canvas_element_size(options.canvas.c_str(), pw, ph);
       widthPx = pw;
@@ -174,8 +180,10 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
   auto& s = *static_cast<WebRun::State*>(data);
   PageEvent event{type == EMSCRIPTEN_EVENT_MOUSEMOVE ? PageEvent::Kind::PointerMove : PageEvent::Kind::PointerButton};
-  event.x = static_cast<float>(e->targetX);
-  event.y = static_cast<float>(e->targetY);
+  // Page coordinates less the canvas's place: moves and releases are heard on the whole window,
+  // since a press that began on the canvas still owns them when the mouse leaves it.
+  event.x = static_cast<float>(e->clientX - s.cssLeft);
+  event.y = static_cast<float>(e->clientY - s.cssTop);
   event.down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
   if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && e->button != 0) return EM_FALSE;
   s.events.push_back(event);
@@ -291,8 +299,8 @@ bool WebRun::Open(Engine& engine, const WebRunOptions& options) {
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &s, EM_TRUE, OnKey);
   emscripten_set_mousedown_callback(canvas, &s, EM_TRUE, OnMouse);
   // Moves and releases outside the canvas still belong to a press that began on it.
-  emscripten_set_mouseup_callback(canvas, &s, EM_TRUE, OnMouse);
-  emscripten_set_mousemove_callback(canvas, &s, EM_TRUE, OnMouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &s, EM_TRUE, OnMouse);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &s, EM_TRUE, OnMouse);
   emscripten_set_wheel_callback(canvas, &s, EM_TRUE, OnWheel);
   emscripten_set_touchstart_callback(canvas, &s, EM_TRUE, OnTouch);
   emscripten_set_touchmove_callback(canvas, &s, EM_TRUE, OnTouch);

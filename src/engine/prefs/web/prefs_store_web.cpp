@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/prefs/prefs_store.h"
 
@@ -166,6 +167,30 @@ void PrefsStore::DeleteAll() {
 void PrefsStore::Save() {
   Lock lock(*this);
   if (const int handle = HandleOf(this); handle >= 0) skyhull_prefs_retry(handle);
+}
+
+// A batch is one IndexedDB transaction: Commit hands it over whole, and hasUnsavedChanges()
+// stays true until it has completed.
+PrefsStore::Batch PrefsStore::BeginBatch() {
+  Lock lock(*this);
+  if (const int handle = HandleOf(this); handle >= 0) skyhull_prefs_begin(handle);
+  return Batch(HandleOf(this) >= 0 ? this : nullptr);
+}
+
+PrefsStore::Batch::Batch(Batch&& other) noexcept : store_(std::exchange(other.store_, nullptr)) {}
+
+PrefsStore::Batch::~Batch() {
+  if (store_ == nullptr) return;
+  Lock lock(*store_);
+  if (const int handle = HandleOf(store_); handle >= 0) skyhull_prefs_end(handle, 0);
+}
+
+bool PrefsStore::Batch::Commit() {
+  if (store_ == nullptr) return false;
+  PrefsStore* store = std::exchange(store_, nullptr);
+  Lock lock(*store);
+  const int handle = HandleOf(store);
+  return handle >= 0 && skyhull_prefs_end(handle, 1) != 0;
 }
 
 bool PrefsStore::hasUnsavedChanges() const {
