@@ -47,7 +47,8 @@ target_compile_definitions(skyhull_web PUBLIC SPDLOG_HEADER_ONLY FMT_HEADER_ONLY
 # The compatibility header fills what this libc++ lacks (floating-point to_chars/from_chars,
 # mallinfo2); <coroutine> comes from the include folder above.
 target_compile_options(skyhull_web PUBLIC -include ${SKYHULL_WEB_DIR}/include/web_compat.h
-  -fwasm-exceptions -msimd128 -Wno-deprecated-experimental-coroutine -Wno-unused-command-line-argument)
+  -fwasm-exceptions -msimd128 -Wno-deprecated-experimental-coroutine -Wno-unused-command-line-argument
+  -Wno-unknown-warning-option)  # the desktop's GCC-only -Wno-restrict
 if(SKYHULL_DEV_TOOLS)
   target_compile_definitions(skyhull_web PUBLIC SKYHULL_DEV_TOOLS=1)
 endif()

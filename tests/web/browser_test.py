@@ -4,8 +4,8 @@
 Serves build/web on a loopback port, opens the page with a phone's viewport (390 x 844, touch,
 the device pixel ratio given), waits for the hall, taps START with touch events, lets the
 autopilot fly the match to the settle screen, taps CONTINUE, waits for the hall's payment to be
-stored, reloads and checks that gold and experience were kept. Fails on any console error or
-uncaught exception. Prints the first-frame time and the requestAnimationFrame intervals over
+stored, puts a damaged record into the browser's store, reloads and checks that gold and
+experience were kept. Fails on any console error or uncaught exception. Prints the first-frame time and the requestAnimationFrame intervals over
 20 s of the match; screenshots of hall, match and settle go to --out.
 """
 import argparse
@@ -179,6 +179,20 @@ new Promise(resolve => {
 """
 
 
+DAMAGE_RECORD = """
+new Promise((resolve, reject) => {
+  const open = indexedDB.open('skyhull');
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const t = open.result.transaction('prefs', 'readwrite');
+    t.objectStore('prefs').put('not a record', 'Damaged');
+    t.oncomplete = () => { open.result.close(); resolve(true); };
+    t.onabort = () => reject(t.error);
+  };
+})
+"""
+
+
 def frame_summary(gaps):
     if not gaps:
         return "no frames"
@@ -235,6 +249,9 @@ def run(args):
                         (s["gold"], s["ex"]) != (gold0, ex0) and not s["unsaved"], 60)
         print(f"browser: paid: gold {gold0} -> {paid['gold']}, experience {ex0} -> {paid['ex']}", flush=True)
 
+        # A record no version of the game writes, put beside the profile: the reload reads it as
+        # absent (with a warning) and keeps everything else.
+        cdp.evaluate(DAMAGE_RECORD)
         cdp.send("Page.reload", ignoreCache=True)
         time.sleep(0.5)
         again = wait_for(cdp, "the hall after the reload", lambda s: s.get("status") == "Hall" and "StartBtn" in s["buttons"], 60)
