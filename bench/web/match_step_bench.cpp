@@ -1,8 +1,7 @@
 // The match bench's fixed step in the WebAssembly build, run under Node: the shipped tables and
 // templates, nine bots and the player, every host topped up to full fleets, then 300 frames of
 // exactly one 0.02 s fixed step each, the top-ups (every 50 steps) outside the timed part. The
-// same seed and steps as bench/match_bench.cpp, so the world checksum printed matches the
-// native one when both builds compute the same world. scripts/bench-web prints the ratio.
+// same seed as bench/match_bench.cpp; scripts/bench-web prints the ratio of the two.
 //
 //   node --no-experimental-fetch build/wasm/skyhull_match_bench.js data
 #include <chrono>
@@ -92,7 +91,10 @@ int main(int argc, char** argv) {
   };
   topUp();
   const double step = engine.clock().fixedDeltaTime();
-  for (int i = 0; i < 5; ++i) engine.Step(step);  // the first contacts' enters, pools warmed
+  // The first contacts' enters and warm pools, as natively; and more: V8 first runs the module
+  // from its baseline compiler and swaps in optimised code for hot functions in the background,
+  // so the timed steps see the steady state a 4,500-step match runs in.
+  for (int i = 0; i < 50; ++i) engine.Step(step);
 
   double totalMs = 0;
   for (int steps = 0; steps < kSteps; ++steps) {

@@ -44,7 +44,6 @@ std::unordered_map<const Audio*, std::vector<std::chrono::steady_clock::time_poi
 }
 
 uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 // Seconds of a RIFF WAVE file, or a negative number when it is not one.
 double WavSeconds(const std::vector<uint8_t>& b) {

@@ -30,7 +30,9 @@ constexpr double kFirstFrameSeconds = 1.0 / 60.0;
 
 // One page event, kept until the next frame's input phase.
 struct PageEvent {
-  enum class Kind { Key, PointerMove, PointerButton, Touch, Scroll, Text, Pause, Resume, Quit } kind;
+  enum class Kind { Key, PointerMove, PointerButton, Touch, Scroll, Text, Pause, Resume, Quit };
+  explicit PageEvent(Kind k, Key k2 = Key::None, bool d = false) : kind(k), key(k2), down(d) {}
+  Kind kind;
   Key key = Key::None;
   bool down = false;
   int64_t id = 0;
@@ -159,9 +161,9 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
   auto& s = *static_cast<WebRun::State*>(data);
   const Key key = KeyFromCode(e->code);
   if (type == EMSCRIPTEN_EVENT_KEYDOWN && !e->repeat && key != Key::None) {
-    s.events.push_back({PageEvent::Kind::Key, key, true});
+    s.events.emplace_back(PageEvent::Kind::Key, key, true);
   } else if (type == EMSCRIPTEN_EVENT_KEYUP && key != Key::None) {
-    s.events.push_back({PageEvent::Kind::Key, key, false});
+    s.events.emplace_back(PageEvent::Kind::Key, key, false);
   }
   // Printable characters as typed text (one code point: e->key holds it as UTF-8).
   if (type == EMSCRIPTEN_EVENT_KEYDOWN && !e->ctrlKey && !e->metaKey && e->key[0] != '\0') {
@@ -219,13 +221,13 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
   auto& s = *static_cast<WebRun::State*>(data);
-  s.events.push_back({e->hidden ? PageEvent::Kind::Pause : PageEvent::Kind::Resume});
+  s.events.emplace_back(e->hidden ? PageEvent::Kind::Pause : PageEvent::Kind::Resume);
   return EM_FALSE;
 }
 
 EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* data) {
   auto& s = *static_cast<WebRun::State*>(data);
-  s.events.push_back({type == EMSCRIPTEN_EVENT_BLUR ? PageEvent::Kind::Pause : PageEvent::Kind::Resume});
+  s.events.emplace_back(type == EMSCRIPTEN_EVENT_BLUR ? PageEvent::Kind::Pause : PageEvent::Kind::Resume);
   return EM_FALSE;
 }
 
