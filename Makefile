@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= dev
 BUILD := build/$(PRESET)
 
-.PHONY: deps configure build run test test-asan bench clean
+.PHONY: deps configure build run test test-asan bench clean web serve-web test-browser bench-web
 
 deps:
 	@scripts/install-deps
@@ -28,6 +28,28 @@ bench:
 	@$(MAKE) --no-print-directory configure PRESET=release
 	@cmake --build build/release -j $(JOBS) --target skyhull_bench
 	@build/release/bench/skyhull_bench --benchmark_counters_tabular=true
+
+# The browser build (Debian's emscripten, nothing downloaded) into build/web: page, script,
+# WebAssembly module and packed data. `make serve-web` serves it on loopback (PORT=8080 by
+# default; BIND=0.0.0.0 to reach it from a phone on the same network).
+web: deps
+	@emcmake cmake -S . -B build/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	  -DSKYHULL_BENCH=OFF -DSKYHULL_WEB_SITE=$(CURDIR)/build/web >/dev/null
+	@cmake --build build/wasm -j $(JOBS) --target skyhull skyhull_web_tests
+
+serve-web: web
+	@scripts/serve-web $(if $(PORT),--port $(PORT)) $(if $(BIND),--bind $(BIND))
+
+# The browser test alone (it also runs in `make test` once build/web exists).
+test-browser: web
+	@tests/web/browser_test.py
+
+# The match's fixed step at full fleets, WebAssembly under Node against the native build.
+bench-web: web
+	@cmake --build build/wasm -j $(JOBS) --target skyhull_match_bench
+	@$(MAKE) --no-print-directory configure PRESET=release
+	@cmake --build build/release -j $(JOBS) --target skyhull_bench
+	@scripts/bench-web
 
 clean:
 	@rm -rf build

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 namespace engine {
 

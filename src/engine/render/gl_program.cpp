@@ -42,9 +42,15 @@ GLuint CompileGlShader(GLenum stage, std::string_view source, std::string_view n
     Log::Error("GL: cannot create a " + std::string(StageName(stage)) + " shader for " + std::string(name));
     return 0;
   }
-  const GLchar* text = source.data();
-  const GLint length = static_cast<GLint>(source.size());
-  glShaderSource(shader, 1, &text, &length);
+  // The source's own "#version" line gives way to this target's version and precision lines.
+  std::string_view body = source;
+  if (body.starts_with("#version")) {
+    const size_t lineEnd = body.find('\n');
+    body = lineEnd == std::string_view::npos ? std::string_view() : body.substr(lineEnd + 1);
+  }
+  const GLchar* texts[2] = {kGlslHeader, body.data()};
+  const GLint lengths[2] = {-1, static_cast<GLint>(body.size())};
+  glShaderSource(shader, 2, texts, lengths);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include "engine/core/color.h"
 #include "engine/core/matrix4x4.h"

@@ -1,7 +1,7 @@
 // Screenshots: glReadPixels into rows from the bottom, flipped top-first for the PNG writer.
 #include "engine/render/screenshot.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 #include <stb/stb_image_write.h>
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 // UIRenderer: one streamed vertex buffer per frame, a list of draw runs, a texture cache.
 #include "engine/render/ui_renderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,8 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
@@ -160,7 +159,7 @@ WorldRenderer::~WorldRenderer() { Shutdown(); }
 void WorldRenderer::Shutdown() {
   if (!state_ || !state_->ready) return;
   // With its context gone the GL objects went with it; calling GL now would be the fault.
-  if (SDL_GL_GetCurrentContext() == nullptr) {
+  if (!GlContextCurrent()) {
     state_->ready = false;
     return;
   }
@@ -170,7 +169,7 @@ void WorldRenderer::Shutdown() {
 bool WorldRenderer::Init() {
   State& s = *state_;
   if (s.ready) return true;
-  if (SDL_GL_GetCurrentContext() == nullptr) {
+  if (!GlContextCurrent()) {
     Log::Error("world renderer: no current OpenGL context");
     return false;
   }

@@ -1,8 +1,8 @@
-// Font faces through stb_truetype (its code is compiled into libstb), fontconfig look-ups and
+// Font faces through stb_truetype (its code is compiled into libstb), the look-ups of font_match.h and
 // glyph atlases: shelves packed into 512-pixel pages, one set of pages per raster size.
 #include "engine/ui/font.h"
+#include "engine/ui/font_match.h"
 
-#include <fontconfig/fontconfig.h>
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
@@ -45,34 +45,6 @@ struct Font::Atlas {
 Font::Font() = default;
 Font::~Font() = default;
 
-namespace {
-// A configuration of our own, destroyed after use: the process-wide one that FcInit keeps is
-// never freed, and other code may be using it.
-std::vector<std::pair<std::string, int>> MatchFonts(const std::vector<std::string>& patterns) {
-  std::vector<std::pair<std::string, int>> found;
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return found;
-  for (const std::string& pattern : patterns) {
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-    if (!pat) continue;
-    FcConfigSubstitute(config, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(config, pat, &result)) {
-      FcChar8* file = nullptr;
-      int index = 0;
-      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-        found.emplace_back(reinterpret_cast<const char*>(file), index);
-      }
-      FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pat);
-  }
-  FcConfigDestroy(config);
-  return found;
-}
-}  // namespace
 
 bool Font::FindSystemFont(const std::string& pattern, std::string& path, int& faceIndex) {
   auto found = MatchFonts({pattern});

@@ -3,10 +3,10 @@
 
 #include <arpa/inet.h>
 #include <netdb.h>
-#include <openssl/evp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <mutex>
 #include <unordered_map>
@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/device_info.h"
 #include "engine/platform/log.h"
+#include "engine/platform/md5.h"
 #include "framework/common/orv_sdk.h"
 #include "framework/common/random_source.h"
 
@@ -112,16 +113,15 @@ std::string CommonTool::GetMD5String(std::string_view strText) {
     if (u < 0x80) ascii += c;
     else if ((u & 0xC0) != 0x80) ascii += '?';
   }
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(ascii.data(), ascii.size(), digest, &length, EVP_md5(), nullptr) != 1) {
+  std::array<uint8_t, 16> digest;
+  if (!engine::Md5(ascii, digest)) {
     engine::Log::Error("CommonTool::GetMD5String: MD5 is not available");
     return {};
   }
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
-  out.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) {
+  out.reserve(digest.size() * 2);
+  for (size_t i = 0; i < digest.size(); ++i) {
     out += kHex[digest[i] >> 4];
     out += kHex[digest[i] & 0xF];
   }

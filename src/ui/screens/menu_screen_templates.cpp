@@ -20,5 +20,5 @@ void RegisterMenuScreenTemplates(engine::Assets& assets) {
   assets.Register("Game/UI/UISimpleMsgPlanes", BuildUISimpleMsgPlanes);
   assets.Register("Game/UI/UIGuid", BuildUIGuid);
   assets.Register("Game/UI/UIOffline", BuildUIOffline);
-  assets.Register("Game/UI/UIWG", BuildUIWG);
+  RegisterUIWGTemplate(assets);
 }

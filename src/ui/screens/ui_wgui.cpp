@@ -3,6 +3,7 @@
 
 #include <imgui.h>
 
+#include "engine/assets/assets.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/debuggui/debug_overlay.h"
@@ -148,3 +149,5 @@ engine::SceneObject* BuildUIWG(engine::Scene& scene, engine::Transform* parent) 
   blocker->raycastTarget(true);
   return root;
 }
+
+void RegisterUIWGTemplate(engine::Assets& assets) { assets.Register("Game/UI/UIWG", BuildUIWG); }

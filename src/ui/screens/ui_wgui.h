@@ -89,3 +89,10 @@ class UIWGUI : public OrvBasic::UI::AirUIBase {
 };
 
 engine::SceneObject* BuildUIWG(engine::Scene& scene, engine::Transform* parent);
+
+namespace engine {
+class Assets;
+}
+// Registers Game/UI/UIWG. The browser build has no Dear ImGui and registers nothing: the hall's
+// "WG" button then finds no template and opens nothing.
+void RegisterUIWGTemplate(engine::Assets& assets);
