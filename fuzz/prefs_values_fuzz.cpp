@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -66,12 +67,27 @@ void WriteRows(sqlite3* db, const uint8_t* data, size_t size) {
   sqlite3_finalize(insert);
 }
 
+// tmpfs: the store syncs every commit, which costs nothing there.
+const std::string& StorePath() {
+  static const std::string path = "/dev/shm/skyhull-prefs-fuzz-" + std::to_string(getpid()) + ".sqlite3";
+  return path;
+}
+
+void RemoveStore() {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) unlink((StorePath() + suffix).c_str());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // tmpfs: the store syncs every commit, which costs nothing there.
-  static const std::string path = "/dev/shm/skyhull-prefs-fuzz-" + std::to_string(getpid()) + ".sqlite3";
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) unlink((path + suffix).c_str());
+  // The path first, so that it outlives the clean-up at exit.
+  static const bool cleanUp = [] {
+    StorePath();
+    return std::atexit(RemoveStore) == 0;
+  }();
+  (void)cleanUp;
+  const std::string& path = StorePath();
+  RemoveStore();
   sqlite3* db = nullptr;
   if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return 0;
   WriteRows(db, data, size);
