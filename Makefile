@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= dev
 BUILD := build/$(PRESET)
 
-.PHONY: deps configure build run test test-asan bench clean web serve-web test-browser bench-web
+.PHONY: deps configure build run test test-asan fuzz bench clean web serve-web test-browser bench-web
 
 deps:
 	@scripts/install-deps
@@ -23,6 +23,13 @@ test: build
 
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
+
+# Every fuzzer for FUZZ_SECONDS each, from the corpus in fuzz/corpus (built in the asan build).
+FUZZ_SECONDS ?= 60
+fuzz:
+	@$(MAKE) --no-print-directory configure PRESET=asan
+	@cmake --build build/asan -j $(JOBS) --target fuzzers
+	@scripts/run-fuzzers build/asan/fuzz $(FUZZ_SECONDS)
 
 bench:
 	@$(MAKE) --no-print-directory configure PRESET=release

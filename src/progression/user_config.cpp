@@ -199,11 +199,8 @@ void UserConfig::FromJson(const TableNode& root) {
     }
     for (int32_t i = 0; i < kTableSize; ++i) {
       const std::string field = std::string(name) + "[" + std::to_string(i) + "]";
-      if (i >= firstPositive) {
-        if (!root.Check(values[i] > 0, field, "must be positive")) return;
-      } else if (!root.Check(values[i] >= 0, field, "must not be negative")) {
-        return;
-      }
+      const TableRange& range = i >= firstPositive ? table_range::user_config::LevelCost : table_range::user_config::Reward;
+      if (!root.InRange(field, values[i], range)) return;
     }
     out = std::move(values);
   };

@@ -263,9 +263,9 @@ TEST_F(UserConfig, TableFaultsNameTheField) {
   const std::vector<Case> cases = {
       {TableText("[0,100,200,300,400,500,600,700,800]"), "field \"EXLevelInfos\" must hold at least 10 entries"},
       {TableText("[0,100,200,300,400,500,600,700,800,900,1000]"), "field \"EXLevelInfos\" must hold exactly 10"},
-      {TableText("[0,100,200,0,400,500,600,700,800,900]"), "field \"EXLevelInfos[3]\" must be positive"},
+      {TableText("[0,100,200,0,400,500,600,700,800,900]"), "field \"EXLevelInfos[3]\" must be above 0 and at most 1000000000 (it is 0)"},
       {TableText("[0,100,200,300,400,500,600,700,800,900]", "[100,80,-60,50,40,30,20,15,10,5]"),
-       "field \"GoldRwards[2]\" must not be negative"},
+       "field \"GoldRwards[2]\" must be from 0 to 1000000 (it is -60)"},
   };
   for (const Case& c : cases) {
     ::UserConfig fresh;

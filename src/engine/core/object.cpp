@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include "engine/core/address_sanitizer.h"
 #include "engine/core/engine.h"
 #include "engine/core/slab.h"
 
@@ -13,7 +14,7 @@ std::atomic<uint32_t> g_nextSerial{1};
 
 // Size classes of 16 bytes up to 512; larger objects (rare) use the general heap, and so does
 // every object in sanitizer builds, whose heap checks catch an object used after it was freed.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SKYHULL_ADDRESS_SANITIZER)
 constexpr size_t kLargestSlabbed = 0;
 #else
 constexpr size_t kLargestSlabbed = 512;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "engine/core/address_sanitizer.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/slab.h"
@@ -22,7 +23,7 @@ size_t Transform::HotBytes() { return offsetof(Transform, subtreeStale_) + sizeo
 #pragma GCC diagnostic pop
 
 namespace {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SKYHULL_ADDRESS_SANITIZER)
 constexpr bool kUseSlab = false;  // the general heap's checks catch a transform used after free
 #else
 constexpr bool kUseSlab = true;

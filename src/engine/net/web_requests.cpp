@@ -38,6 +38,13 @@ std::string FormatSeconds(float seconds) {
   return out.str();
 }
 
+// "64 MiB" for whole mebibytes, otherwise the byte count.
+std::string SizeText(size_t bytes) {
+  constexpr size_t kMiB = size_t{1} << 20;
+  if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
 bool HasLineBreak(const std::string& text) {
   return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
 }
@@ -82,6 +89,7 @@ std::string CheckUrl(const std::string& url, bool* loopback) {
 }  // namespace
 
 struct WebRequests::Transfer {
+  WebRequests* owner = nullptr;
   WebRequestPtr request;
   DoneCallback onDone;
   CURL* easy = nullptr;
@@ -89,7 +97,9 @@ struct WebRequests::Transfer {
   curl_slist* headers = nullptr;
   std::string postBody;  // curl reads it in place, so it lives as long as the transfer
   std::string body;
-  bool overflowed = false;
+  bool overflowed = false;       // past the cap of one body
+  bool overflowedTotal = false;  // past the cap of all bodies in flight
+  size_t counted = 0;            // body bytes counted in the owner's inFlightBytes_
   float timeoutSeconds = 0.0f;
   std::string startError;  // set when the request never reached curl
   char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -130,6 +140,7 @@ WebRequestPtr WebRequests::Post(const std::string& url, std::string body, const 
 WebRequestPtr WebRequests::Start(std::unique_ptr<Transfer> transfer, const std::string& url, float timeoutSeconds,
                                  const std::vector<std::string>& headers) {
   Transfer& t = *transfer;
+  t.owner = this;
   WebRequestPtr request = t.request;
   t.timeoutSeconds = EffectiveTimeout(timeoutSeconds);
   transfers_.push_back(std::move(transfer));
@@ -162,12 +173,20 @@ WebRequestPtr WebRequests::Start(std::unique_ptr<Transfer> transfer, const std::
   curl_easy_setopt(easy, CURLOPT_USERAGENT, "Skyhull");
   curl_write_callback writeBody = [](char* data, size_t size, size_t count, void* user) -> size_t {
     auto* target = static_cast<Transfer*>(user);
+    WebRequests& owner = *target->owner;
     size_t bytes = size * count;
-    if (bytes > kMaxResponseBytes - target->body.size()) {
+    // Anything short of `bytes` returned makes curl end the transfer.
+    if (target->body.size() > owner.maxResponseBytes_ || bytes > owner.maxResponseBytes_ - target->body.size()) {
       target->overflowed = true;
-      return 0;  // anything short of `bytes` makes curl end the transfer
+      return 0;
+    }
+    if (owner.inFlightBytes_ > owner.maxTotalBytes_ || bytes > owner.maxTotalBytes_ - owner.inFlightBytes_) {
+      target->overflowedTotal = true;
+      return 0;
     }
     target->body.append(data, bytes);
+    target->counted += bytes;
+    owner.inFlightBytes_ += bytes;
     return bytes;
   };
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
@@ -267,6 +286,11 @@ void WebRequests::Poll() {
   }
 }
 
+void WebRequests::SetResponseLimits(size_t perResponseBytes, size_t totalBytes) {
+  maxResponseBytes_ = perResponseBytes;
+  maxTotalBytes_ = totalBytes;
+}
+
 size_t WebRequests::activeCount() const {
   return static_cast<size_t>(std::count_if(transfers_.begin(), transfers_.end(),
                                            [](const auto& transfer) { return !transfer->request->isDone(); }));
@@ -286,6 +310,7 @@ void WebRequests::Complete(Transfer& transfer, int curlCode) {
   WebRequest& request = *transfer.request;
   long status = 0;
   if (transfer.easy != nullptr) curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+  Uncount(transfer);
   request.text_ = std::move(transfer.body);
 
   WebRequest::Result result;
@@ -295,7 +320,10 @@ void WebRequests::Complete(Transfer& transfer, int curlCode) {
     error = transfer.startError;
   } else if (transfer.overflowed) {
     result = WebRequest::Result::ConnectionError;
-    error = "response larger than " + std::to_string(kMaxResponseBytes >> 20) + " MiB";
+    error = "response larger than " + SizeText(maxResponseBytes_);
+  } else if (transfer.overflowedTotal) {
+    result = WebRequest::Result::ConnectionError;
+    error = "responses in flight would hold more than " + SizeText(maxTotalBytes_) + " together";
   } else if (curlCode == CURLE_OK) {
     result = status >= 400 ? WebRequest::Result::ProtocolError : WebRequest::Result::Success;
     if (status >= 400) error = "HTTP " + std::to_string(status);
@@ -313,7 +341,13 @@ void WebRequests::Complete(Transfer& transfer, int curlCode) {
   }
 }
 
+void WebRequests::Uncount(Transfer& transfer) {
+  inFlightBytes_ -= transfer.counted;
+  transfer.counted = 0;
+}
+
 void WebRequests::Release(Transfer& transfer) {
+  Uncount(transfer);
   if (transfer.easy != nullptr) {
     if (transfer.added && multi_ != nullptr) curl_multi_remove_handle(multi_, transfer.easy);
     curl_easy_cleanup(transfer.easy);

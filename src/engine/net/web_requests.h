@@ -23,6 +23,10 @@ class WebRequests {
   static constexpr float kMaxTimeoutSeconds = 3600.0f;
   // A body past this size ends the request as a ConnectionError rather than filling memory.
   static constexpr size_t kMaxResponseBytes = 64u << 20;
+  // The bodies of all requests in flight together: a data block that would take them past it
+  // ends its request as a ConnectionError (the others go on), so many large replies at once
+  // cannot fill memory either. A completed body belongs to its request and no longer counts.
+  static constexpr size_t kMaxTotalResponseBytes = 128u << 20;
 
   WebRequests();
   // Aborts every transfer still in flight (their requests read Aborted; no onDone runs).
@@ -46,6 +50,11 @@ class WebRequests {
 
   // Requests started and not yet completed by Poll().
   size_t activeCount() const;
+  // Body bytes received so far by the requests in flight.
+  size_t inFlightBytes() const { return inFlightBytes_; }
+  // The two caps above, for this manager (tests set small ones); they apply to data arriving
+  // from now on.
+  void SetResponseLimits(size_t perResponseBytes, size_t totalBytes);
 
   // Ends every request in flight as Aborted, without callbacks.
   void AbortAll();
@@ -57,9 +66,14 @@ class WebRequests {
                       const std::vector<std::string>& headers);
   void Complete(Transfer& transfer, int curlCode);
   void Release(Transfer& transfer);
+  // Takes the transfer's body out of inFlightBytes_.
+  void Uncount(Transfer& transfer);
 
   void* multi_ = nullptr;  // CURLM*, kept out of this header so curl.h stays out of game code
   std::vector<std::unique_ptr<Transfer>> transfers_;
+  size_t maxResponseBytes_ = kMaxResponseBytes;
+  size_t maxTotalBytes_ = kMaxTotalResponseBytes;
+  size_t inFlightBytes_ = 0;
 };
 
 }  // namespace engine

@@ -14,6 +14,14 @@ TexturePtr Fail(std::string* error, std::string why) {
   return nullptr;
 }
 
+// stb_image's reason for a failure; it may be empty or missing (a broken deflate stream in a
+// PNG gives none), and a failure must still say something.
+std::string StbFailure(const char* stage) {
+  const char* reason = stbi_failure_reason();
+  if (reason != nullptr && reason[0] != '\0') return reason;
+  return std::string("broken image data (") + stage + ")";
+}
+
 bool IsPngOrJpeg(std::span<const uint8_t> b) {
   static constexpr uint8_t kPng[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   const bool png = b.size() >= sizeof kPng && std::equal(std::begin(kPng), std::end(kPng), b.begin());
@@ -32,12 +40,12 @@ TexturePtr DecodeImage(std::span<const uint8_t> bytes, const ImageLimits& limits
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(data, length, &w, &h, &channels)) return Fail(error, stbi_failure_reason());
+  if (!stbi_info_from_memory(data, length, &w, &h, &channels)) return Fail(error, StbFailure("header"));
   if (w <= 0 || h <= 0 || w > limits.maxSide || h > limits.maxSide ||
       static_cast<int64_t>(w) * h > limits.maxPixels)
     return Fail(error, std::to_string(w) + "x" + std::to_string(h) + " pixels, over the limit");
   stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
-  if (!pixels) return Fail(error, stbi_failure_reason());
+  if (!pixels) return Fail(error, StbFailure("pixels"));
   std::vector<Color32> rows(static_cast<size_t>(w) * static_cast<size_t>(h));
   // Files store rows from the top; textures from the bottom.
   for (int y = 0; y < h; ++y) {

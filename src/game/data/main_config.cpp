@@ -25,12 +25,13 @@ void MainConfig::UpdateMateral() {
 }
 
 void MainConfig::FromJson(const TableNode& root) {
-  if (root.Has("wallNum")) root.Int("wallNum", wallNum);
-  root.Float("StartRadius", StartRadius);
-  root.Float("EndRadius", EndRadius);
-  root.Int("ReduceRadiusTime", ReduceRadiusTime);
-  root.Float("ReduceRadiusSpeed", ReduceRadiusSpeed);
-  root.Float("foodY", foodY);
+  namespace range = table_range::main_config;
+  root.Int(range::wallNum, wallNum);
+  root.Float(range::StartRadius, StartRadius);
+  root.Float(range::EndRadius, EndRadius);
+  root.Int(range::ReduceRadiusTime, ReduceRadiusTime);
+  root.Float(range::ReduceRadiusSpeed, ReduceRadiusSpeed);
+  root.Float(range::foodY, foodY);
   std::vector<UIColor> palette;
   root.ObjectArray("uiColors", kPaletteSize, [&](const TableNode& entry, size_t) {
     UIColor c;
@@ -43,20 +44,15 @@ void MainConfig::FromJson(const TableNode& root) {
   root.MaterialArray("bulletMats", kPaletteSize, bulletMats);
   root.MaterialArray("foodMats", kPaletteSize, foodMats);
   root.MaterialArray("foodPsMats", kPaletteSize, foodPsMats);
-  root.Vector3("CameraMovePostion", CameraMovePostion);
-  root.Curve("CameraMove", CameraMove);
-  root.Float("MoveTime", MoveTime);
+  root.Vector3(range::CameraMovePostion, CameraMovePostion);
+  root.Curve(range::CameraMove, CameraMove);
+  root.Float(range::MoveTime, MoveTime);
   if (!root.ok()) return;
   uiColors = std::move(palette);
 
   // Floor food is scattered within currentRadius - 5 and the begin points stand 2 inside the
-  // edge, so a fresh arena must be wider than 5.
-  root.Check(StartRadius > 5.0f, "StartRadius", "must be greater than 5");
-  root.Check(EndRadius >= 0.0f && EndRadius <= StartRadius, "EndRadius", "must lie between 0 and StartRadius");
-  root.Check(ReduceRadiusTime >= 0, "ReduceRadiusTime", "must not be negative");
-  root.Check(ReduceRadiusSpeed >= 0.0f, "ReduceRadiusSpeed", "must not be negative");
-  root.Check(MoveTime >= 0.0f, "MoveTime", "must not be negative");
-  root.Check(wallNum >= 0, "wallNum", "must not be negative");
+  // edge, so a fresh arena must be wider than 5 (the range of StartRadius).
+  root.Check(EndRadius <= StartRadius, "EndRadius", "must not be above StartRadius");
   currentRadius = StartRadius;
   currentTime = 0;
 }

@@ -130,12 +130,13 @@ void ShopSkillConfig::UpgradeShopSkill(ShopSkillType type) {
 void ShopSkillConfig::SkillProperty::FromJson(const TableNode& node) {
   node.Float("value", value);
   node.Float("value2", value2);
-  if (node.Int64("goldValue", goldValue)) node.Check(goldValue >= 0, "goldValue", "must not be negative");
+  node.Int64(table_range::shop_skill_config::goldValue, goldValue);
   node.String("descript", descript);
 }
 
 void ShopSkillConfig::FromJson(const TableNode& root) {
-  if (root.Float("bulletMaxSpeed", bulletMaxSpeed)) root.Check(bulletMaxSpeed > 0.0f, "bulletMaxSpeed", "must be positive");
+  namespace range = table_range::shop_skill_config;
+  root.Float(range::bulletMaxSpeed, bulletMaxSpeed);
 
   auto readLevels = [&root](const char* name, std::vector<SkillProperty>& out,
                             const std::function<void(const TableNode&, const SkillProperty&)>& check) {
@@ -149,20 +150,24 @@ void ShopSkillConfig::FromJson(const TableNode& root) {
     if (root.ok()) out = std::move(levels);
   };
   // The player's searchlight takes the scale (width - 0.8, 2, length - 0.8): both above 0.8.
-  readLevels("SkillAttackRanges", SkillAttackRanges, [](const TableNode& node, const SkillProperty& level) {
-    node.Check(level.value > 0.8f, "value", "must be above 0.8 (the searchlight width)");
-    node.Check(level.value2 > 0.8f, "value2", "must be above 0.8 (the searchlight length)");
+  auto inRange = [](const TableNode& node, float value, const TableRange& range) {
+    node.InRange(range.name, value, range);
+  };
+  readLevels("SkillAttackRanges", SkillAttackRanges, [&](const TableNode& node, const SkillProperty& level) {
+    inRange(node, level.value, range::RangeWidth);
+    inRange(node, level.value2, range::RangeLength);
   });
-  readLevels("SkillAttackRates", SkillAttackRates, [](const TableNode& node, const SkillProperty& level) {
-    node.Check(level.value > 0.0f, "value", "must be positive (the initial bullet speed)");
-    node.Check(level.value2 >= 0.0f, "value2", "must not be negative (the bullet acceleration)");
+  readLevels("SkillAttackRates", SkillAttackRates, [&](const TableNode& node, const SkillProperty& level) {
+    inRange(node, level.value, range::BulletSpeed);
+    inRange(node, level.value2, range::BulletAcceleration);
   });
-  if (root.Int("OfflineTimeMin", OfflineTimeMin)) root.Check(OfflineTimeMin >= 0, "OfflineTimeMin", "must not be negative");
-  if (root.Int("OfflineTimeMax", OfflineTimeMax)) {
+  root.Int(range::OfflineTimeMin, OfflineTimeMin);
+  if (root.Int(range::OfflineTimeMax, OfflineTimeMax)) {
     root.Check(OfflineTimeMax >= OfflineTimeMin, "OfflineTimeMax", "must not be below OfflineTimeMin");
   }
-  readLevels("SkillOfflineRewardRanges", SkillOfflineRewardRanges, [](const TableNode& node, const SkillProperty& level) {
-    node.Check(level.value >= 0.0f, "value", "must not be negative (gold per 5 minutes)");
+  readLevels("SkillOfflineRewardRanges", SkillOfflineRewardRanges, [&](const TableNode& node, const SkillProperty& level) {
+    inRange(node, level.value, range::OfflineGold);
+    inRange(node, level.value2, range::OfflineUnused);
   });
-  if (root.Int("botIndexOfsset", botIndexOfsset)) root.Check(botIndexOfsset >= 0, "botIndexOfsset", "must not be negative");
+  root.Int(range::botIndexOfsset, botIndexOfsset);
 }

@@ -11,44 +11,41 @@
 namespace {
 
 // A 2-vector written as [x, y], with x <= y: a window of bearings (min, max).
-bool ReadWindow(const TableNode& node, std::string_view name, engine::Vector2& out) {
+bool ReadWindow(const TableNode& node, const TableRange& range, engine::Vector2& out) {
   std::vector<float> values;
-  if (!node.FloatArray(name, 2, values)) return false;
-  if (!node.Check(values.size() == 2, name, "must hold exactly 2 numbers [min, max]")) return false;
-  if (!node.Check(values[0] <= values[1], name, "must have min <= max (degrees)")) return false;
+  if (!node.FloatArray(range, 2, values)) return false;
+  if (!node.Check(values.size() == 2, range.name, "must hold exactly 2 numbers [min, max]")) return false;
+  if (!node.Check(values[0] <= values[1], range.name, "must have min <= max (degrees)")) return false;
   out = {values[0], values[1]};
   return true;
 }
 
-void ReadNonNegative(const TableNode& node, std::string_view name, float& out) {
-  if (node.Float(name, out)) node.Check(out >= 0.0f, name, "must not be negative");
-}
-
 void ReadRow(const TableNode& node, SkyhullAIConfigStruct& row) {
+  namespace range = table_range::ai_config;
   node.String("LeveKey", row.LeveKey);
-  ReadNonNegative(node, "CanGotoAttackTime", row.CanGotoAttackTime);
-  ReadNonNegative(node, "GotoAttackDelayTime", row.GotoAttackDelayTime);
-  ReadNonNegative(node, "ForeachAttackRadius", row.ForeachAttackRadius);
-  ReadWindow(node, "ForeachAttackAngle", row.ForeachAttackAngle);
-  ReadWindow(node, "RunAwayAngle", row.RunAwayAngle);
-  ReadNonNegative(node, "RunAwayDelayTimer", row.RunAwayDelayTimer);
-  ReadNonNegative(node, "MaxAttackTimer", row.MaxAttackTimer);
-  node.Float("AttackChildCounts", row.AttackChildCounts);
-  ReadNonNegative(node, "ForeachFoodRadius", row.ForeachFoodRadius);
-  node.Int("EatFoodChildCount", row.EatFoodChildCount);
-  ReadNonNegative(node, "RunRadius", row.RunRadius);
+  node.Float(range::CanGotoAttackTime, row.CanGotoAttackTime);
+  node.Float(range::GotoAttackDelayTime, row.GotoAttackDelayTime);
+  node.Float(range::ForeachAttackRadius, row.ForeachAttackRadius);
+  ReadWindow(node, range::ForeachAttackAngle, row.ForeachAttackAngle);
+  ReadWindow(node, range::RunAwayAngle, row.RunAwayAngle);
+  node.Float(range::RunAwayDelayTimer, row.RunAwayDelayTimer);
+  node.Float(range::MaxAttackTimer, row.MaxAttackTimer);
+  node.Float(range::AttackChildCounts, row.AttackChildCounts);
+  node.Float(range::ForeachFoodRadius, row.ForeachFoodRadius);
+  node.Int(range::EatFoodChildCount, row.EatFoodChildCount);
+  node.Float(range::RunRadius, row.RunRadius);
   TableNode fire = node.Object("FireSkill");
   row.FireSkill.FromJson(fire);
   if (fire.ok()) {
-    fire.Check(row.FireSkill.value > 0.0f, "value", "must be positive (the bullet start speed)");
-    fire.Check(row.FireSkill.value2 >= 0.0f, "value2", "must not be negative (the bullet acceleration)");
+    fire.InRange(range::FireSpeed.name, row.FireSkill.value, range::FireSpeed);
+    fire.InRange(range::FireAcceleration.name, row.FireSkill.value2, range::FireAcceleration);
   }
-  TableNode range = node.Object("RangeSkill");
-  row.RangeSkill.FromJson(range);
-  if (range.ok()) {
+  TableNode light = node.Object("RangeSkill");
+  row.RangeSkill.FromJson(light);
+  if (light.ok()) {
     // The searchlight takes the scale (width - 0.8, 2, length - 0.8).
-    range.Check(row.RangeSkill.value > 0.8f, "value", "must be above 0.8 (the searchlight width)");
-    range.Check(row.RangeSkill.value2 > 0.8f, "value2", "must be above 0.8 (the searchlight length)");
+    light.InRange(range::RangeWidth.name, row.RangeSkill.value, range::RangeWidth);
+    light.InRange(range::RangeLength.name, row.RangeSkill.value2, range::RangeLength);
   }
 }
 

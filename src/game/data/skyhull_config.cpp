@@ -21,26 +21,22 @@ engine::PrefsStore* Prefs() {
 }
 
 // A 2-vector written as [x, y].
-bool ReadVector2(const TableNode& node, std::string_view name, engine::Vector2& out) {
+bool ReadVector2(const TableNode& node, const TableRange& range, engine::Vector2& out) {
   std::vector<float> values;
-  if (!node.FloatArray(name, 2, values)) return false;
-  if (!node.Check(values.size() == 2, name, "must hold exactly 2 numbers [x, y]")) return false;
+  if (!node.FloatArray(range, 2, values)) return false;
+  if (!node.Check(values.size() == 2, range.name, "must hold exactly 2 numbers [x, y]")) return false;
   out = {values[0], values[1]};
   return true;
 }
 
 void ReadMove(const TableNode& node, SkyhullMoveCfg& move) {
-  node.Float("speed", move.speed);
-  node.Float("turnSpeedFactor", move.turnSpeedFactor);
-  node.Float("maxTiltAngle", move.maxTiltAngle);
-  node.Float("turnSpeed", move.turnSpeed);
-  node.Float("chaseSpeed", move.chaseSpeed);
-  if (!node.ok()) return;
-  node.Check(move.speed >= 0.0f, "speed", "must not be negative");
-  // The turn rule divides by 10 x turnSpeedFactor.
-  node.Check(move.turnSpeedFactor > 0.0f, "turnSpeedFactor", "must be greater than 0");
-  node.Check(move.turnSpeed >= 0.0f, "turnSpeed", "must not be negative");
-  node.Check(move.chaseSpeed >= 0.0f, "chaseSpeed", "must not be negative");
+  namespace range = table_range::skyhull_config;
+  node.Float(range::speed, move.speed);
+  // The turn rule divides by 10 x turnSpeedFactor: it is above 0.
+  node.Float(range::turnSpeedFactor, move.turnSpeedFactor);
+  node.Float(range::maxTiltAngle, move.maxTiltAngle);
+  node.Float(range::turnSpeed, move.turnSpeed);
+  node.Float(range::chaseSpeed, move.chaseSpeed);
 }
 
 void ReadRow(const TableNode& node, SkyhullConfigStruct& row) {
@@ -51,7 +47,7 @@ void ReadRow(const TableNode& node, SkyhullConfigStruct& row) {
   ReadMove(node.Object("moveStructs"), row.moveStructs);
   TableNode skin = node.Object("airSkinCfg");
   skin.String("key", row.airSkinCfg.key);
-  skin.Int("UnlockLevel", row.airSkinCfg.UnlockLevel);
+  skin.Int(table_range::skyhull_config::UnlockLevel, row.airSkinCfg.UnlockLevel);
   skin.String("shopSprite", row.airSkinCfg.shopSprite);
   node.MaterialArray("materials", SkyhullConfig::kMinMaterials, row.materials);
   if (!node.ok()) return;
@@ -60,7 +56,6 @@ void ReadRow(const TableNode& node, SkyhullConfigStruct& row) {
   node.Check(!row.bulletPath.empty(), "bulletPath", "must name a template");
   node.Check(!row.shadowPath.empty(), "shadowPath", "must name a template");
   skin.Check(!row.airSkinCfg.key.empty(), "key", "must not be empty");
-  skin.Check(row.airSkinCfg.UnlockLevel >= 0, "UnlockLevel", "must not be negative");
 }
 
 }  // namespace
@@ -119,23 +114,24 @@ engine::MaterialPtr SkyhullConfig::GetMaterial(int32_t skinIndex, int32_t colorI
 }
 
 void SkyhullConfig::FromJson(const TableNode& root) {
-  ReadVector2(root, "camYLimit", camYLimit);
-  root.Float("camYoffsetSpeed", camYoffsetSpeed);
-  root.Float("camfieldOfViewSpeed", camfieldOfViewSpeed);
-  root.Float("FoodColliderOrginRadius", FoodColliderOrginRadius);
-  root.Float("FoodColliderGrowSpeed", FoodColliderGrowSpeed);
-  root.Float("ShooterColliderZGrowSpeed", ShooterColliderZGrowSpeed);
-  root.Float("skyhullChildSpeed", skyhullChildSpeed);
-  root.Float("CirclePercentage", CirclePercentage);
-  root.Float("TariangleOffSet", TariangleOffSet);
-  root.Curve("FoodCurve", FoodCurve);
-  root.Curve("FoodOnEatCurve", FoodOnEatCurve);
-  root.Curve("FoodOnGroundScaleCurve", FoodOnGroundScaleCurve);
-  root.Curve("FoodOnEatScaleCurve", FoodOnEatScaleCurve);
-  root.Int("AirDeadFoodNum", AirDeadFoodNum);
-  root.Float("AirDeadFoodRadius", AirDeadFoodRadius);
-  ReadVector2(root, "AirDeadFoodDistance", AirDeadFoodDistance);
-  root.Int("AirChildFoodRate", AirChildFoodRate);
+  namespace range = table_range::skyhull_config;
+  ReadVector2(root, range::camYLimit, camYLimit);
+  root.Float(range::camYoffsetSpeed, camYoffsetSpeed);
+  root.Float(range::camfieldOfViewSpeed, camfieldOfViewSpeed);
+  root.Float(range::FoodColliderOrginRadius, FoodColliderOrginRadius);
+  root.Float(range::FoodColliderGrowSpeed, FoodColliderGrowSpeed);
+  root.Float(range::ShooterColliderZGrowSpeed, ShooterColliderZGrowSpeed);
+  root.Float(range::skyhullChildSpeed, skyhullChildSpeed);
+  root.Float(range::CirclePercentage, CirclePercentage);
+  root.Float(range::TariangleOffSet, TariangleOffSet);
+  root.Curve(range::FoodCurve, FoodCurve);
+  root.Curve(range::FoodOnEatCurve, FoodOnEatCurve);
+  root.Curve(range::FoodOnGroundScaleCurve, FoodOnGroundScaleCurve);
+  root.Curve(range::FoodOnEatScaleCurve, FoodOnEatScaleCurve);
+  root.Int(range::AirDeadFoodNum, AirDeadFoodNum);
+  root.Float(range::AirDeadFoodRadius, AirDeadFoodRadius);
+  ReadVector2(root, range::AirDeadFoodDistance, AirDeadFoodDistance);
+  root.Int(range::AirChildFoodRate, AirChildFoodRate);
   root.String("PlayerPath", PlayerPath);
   root.String("AIPath", AIPath);
   root.String("ChildPath", ChildPath);
@@ -150,16 +146,8 @@ void SkyhullConfig::FromJson(const TableNode& root) {
   SkyhullConfigStructs = std::move(rows);
 
   root.Check(camYLimit.x <= camYLimit.y, "camYLimit", "must have x (lowest height) not above y (highest)");
-  root.Check(FoodColliderOrginRadius >= 0.0f, "FoodColliderOrginRadius", "must not be negative");
-  root.Check(FoodColliderGrowSpeed >= 0.0f, "FoodColliderGrowSpeed", "must not be negative");
-  root.Check(ShooterColliderZGrowSpeed >= 0.0f, "ShooterColliderZGrowSpeed", "must not be negative");
-  root.Check(skyhullChildSpeed >= 0.0f, "skyhullChildSpeed", "must not be negative");
-  root.Check(CirclePercentage >= 0.0f, "CirclePercentage", "must not be negative");
-  root.Check(AirDeadFoodNum >= 0, "AirDeadFoodNum", "must not be negative");
-  root.Check(AirDeadFoodRadius >= 0.0f, "AirDeadFoodRadius", "must not be negative");
   root.Check(AirDeadFoodDistance.x <= AirDeadFoodDistance.y, "AirDeadFoodDistance",
              "must have x (min) not above y (max)");
-  root.Check(AirChildFoodRate >= 0 && AirChildFoodRate <= 100, "AirChildFoodRate", "must lie between 0 and 100");
   root.Check(!PlayerPath.empty(), "PlayerPath", "must name a template");
   root.Check(!AIPath.empty(), "AIPath", "must name a template");
   root.Check(!ChildPath.empty(), "ChildPath", "must name a template");

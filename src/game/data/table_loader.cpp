@@ -1,14 +1,19 @@
 // Designer-table loading: the typed readers and their one-message fault reports.
 #include "game/data/table_loader.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <mutex>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/animation_curve_json.h"
+#include "engine/platform/log.h"
 
 using nlohmann::json;
 
@@ -17,6 +22,33 @@ void TableReader::Fail(const std::string& path, std::string_view expectation) {
   error_ = fileName_ + ": ";
   if (!path.empty()) error_ += "field \"" + path + "\" ";
   error_ += expectation;
+}
+
+void TableReader::Note(const std::string& path, std::string_view what) {
+  notes_.push_back(fileName_ + ": " + (path.empty() ? std::string() : "field \"" + path + "\" ") + std::string(what));
+}
+
+namespace {
+
+// Numbers in messages: whole numbers written out ("1000000"), others in the shortest text that
+// reads back as the same number, a float where the value is one ("0.8", not 0.800000011920929).
+std::string NumberText(double v) {
+  std::array<char, 32> out{};
+  char* const first = out.data();
+  char* const last = out.data() + out.size();
+  const bool whole = std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e16;
+  const bool isFloat = std::isfinite(v) && static_cast<double>(static_cast<float>(v)) == v;
+  auto [end, ec] = whole     ? std::to_chars(first, last, v, std::chars_format::fixed, 0)
+                   : isFloat ? std::to_chars(first, last, static_cast<float>(v))
+                             : std::to_chars(first, last, v);
+  return ec == std::errc{} ? std::string(out.data(), end) : std::to_string(v);
+}
+
+}  // namespace
+
+std::string TableRange::Text() const {
+  return (aboveMin ? "above " + NumberText(min) + " and at most " : "from " + NumberText(min) + " to ") +
+         NumberText(max);
 }
 
 TableNode::TableNode(TableReader& reader, const json* value, std::string path)
@@ -168,6 +200,96 @@ bool TableNode::Float(std::string_view name, float& out) const {
   return true;
 }
 
+bool TableNode::InRange(std::string_view name, double value, const TableRange& range) const {
+  return range.Contains(value) ||
+         Fail(name, "must be " + range.Text() + " (it is " + NumberText(value) + ")");
+}
+
+namespace {
+
+// A missing field with a default takes it; true when that happened.
+template <class T>
+bool TakeDefault(const TableNode& node, TableReader& reader, const TableRange& range, T& out) {
+  if (!range.hasDefault || !node.ok() || node.value() == nullptr || !node.value()->is_object() ||
+      node.Has(range.name)) {
+    return false;
+  }
+  out = static_cast<T>(range.fallback);
+  reader.Note(node.FieldPath(range.name), "is missing; the default " + NumberText(range.fallback) + " is used");
+  return true;
+}
+
+}  // namespace
+
+bool TableNode::Int(const TableRange& range, int32_t& out) const {
+  if (TakeDefault(*this, *reader_, range, out)) return true;
+  int32_t value = 0;
+  if (!Int(range.name, value) || !InRange(range.name, value, range)) return false;
+  out = value;
+  return true;
+}
+
+bool TableNode::Int64(const TableRange& range, int64_t& out) const {
+  if (TakeDefault(*this, *reader_, range, out)) return true;
+  int64_t value = 0;
+  if (!Int64(range.name, value) || !InRange(range.name, static_cast<double>(value), range)) return false;
+  out = value;
+  return true;
+}
+
+bool TableNode::Float(const TableRange& range, float& out) const {
+  if (TakeDefault(*this, *reader_, range, out)) return true;
+  float value = 0;
+  if (!Float(range.name, value) || !InRange(range.name, value, range)) return false;
+  out = value;
+  return true;
+}
+
+bool TableNode::Vector3(const TableRange& range, engine::Vector3& out) const {
+  engine::Vector3 value;
+  if (!Vector3(range.name, value)) return false;
+  const std::string base(range.name);
+  if (!InRange(base + "[0]", value.x, range) || !InRange(base + "[1]", value.y, range) ||
+      !InRange(base + "[2]", value.z, range)) {
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+bool TableNode::Curve(const TableRange& range, engine::AnimationCurve& out) const {
+  engine::AnimationCurve value;
+  if (!Curve(range.name, value)) return false;
+  if (value.length() == 0) return Fail(range.name, "must hold at least one key");
+  const auto& keys = value.keys();
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (!InRange(std::string(range.name) + " key " + std::to_string(i) + " value", keys[i].value, range)) return false;
+  }
+  out = std::move(value);
+  return true;
+}
+
+bool TableNode::FloatArray(const TableRange& range, size_t minSize, std::vector<float>& out) const {
+  std::vector<float> values;
+  if (!FloatArray(range.name, minSize, values)) return false;
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (!InRange(std::string(range.name) + "[" + std::to_string(i) + "]", values[i], range)) return false;
+  }
+  out = std::move(values);
+  return true;
+}
+
+bool TableNode::IntArray(std::string_view name, size_t minSize, const TableRange& range,
+                         std::vector<int32_t>& out) const {
+  std::vector<int32_t> values;
+  if (!IntArray(name, minSize, values)) return false;
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (!InRange(std::string(name) + "[" + std::to_string(i) + "]", values[i], range)) return false;
+  }
+  out = std::move(values);
+  return true;
+}
+
 bool TableNode::Bool(std::string_view name, bool& out) const {
   const json* v = Member(name, "true or false");
   if (v == nullptr) return false;
@@ -266,6 +388,15 @@ bool LoadTableText(const std::string& fileName, const std::string& text,
   if (parsed && !root.is_object()) reader.Fail("", "must hold one JSON object whose keys are the table's fields");
   if (reader.ok()) read(TableNode(reader, &root, ""));
   if (!reader.ok() && error != nullptr) *error = reader.error();
+  if (reader.ok()) {
+    // Tables load again when the tuning panel rebuilds the hall: a note is worth one line.
+    static std::mutex mutex;
+    static std::set<std::string> logged;
+    for (const std::string& note : reader.notes()) {
+      std::lock_guard lock(mutex);
+      if (logged.insert(note).second) engine::Log::Warning(note);
+    }
+  }
   return reader.ok();
 }
 

@@ -21,6 +21,7 @@
 #include "engine/core/color.h"
 #include "engine/core/vector.h"
 #include "engine/render/material.h"
+#include "game/data/table_ranges.h"
 
 class TableReader;
 
@@ -57,6 +58,21 @@ class TableNode {
   // {"shader": "Unlit", "color": "#RRGGBB"}; every material gets its own name ("materials[3]").
   bool MaterialArray(std::string_view name, size_t minSize, std::vector<engine::MaterialPtr>& out) const;
 
+  // The field `range.name`, which must lie in `range` (the message names the value and the
+  // range). A missing field with a default takes the default, and the load logs it once.
+  bool Int(const TableRange& range, int32_t& out) const;
+  bool Int64(const TableRange& range, int64_t& out) const;
+  bool Float(const TableRange& range, float& out) const;
+  // [x, y, z] with every coordinate in `range`.
+  bool Vector3(const TableRange& range, engine::Vector3& out) const;
+  // A curve of at least one key whose values lie in `range`.
+  bool Curve(const TableRange& range, engine::AnimationCurve& out) const;
+  // Arrays whose every entry lies in `range` (field `range.name` unless `name` is given).
+  bool FloatArray(const TableRange& range, size_t minSize, std::vector<float>& out) const;
+  bool IntArray(std::string_view name, size_t minSize, const TableRange& range, std::vector<int32_t>& out) const;
+  // Fail() unless `value`, read from field `name` (empty: this node), lies in `range`.
+  bool InRange(std::string_view name, double value, const TableRange& range) const;
+
   // Optional members: absent leaves `out` as it is and answers true; present must be well typed.
   bool Has(std::string_view name) const;
 
@@ -92,14 +108,19 @@ class TableReader {
   // "<file>: field "<path>" <expectation>", or "<file>: <expectation>" for the file itself.
   const std::string& error() const { return error_; }
   void Fail(const std::string& path, std::string_view expectation);
+  // Something the load did that is not a fault (a default taken for a missing field).
+  void Note(const std::string& path, std::string_view what);
+  const std::vector<std::string>& notes() const { return notes_; }
 
  private:
   std::string fileName_;
   std::string error_;
+  std::vector<std::string> notes_;
 };
 
 // Parses `text` as table `fileName` and hands the root (which must be an object) to `read`.
-// False with `error` set on a parse fault or on the first fault `read` recorded.
+// False with `error` set on a parse fault or on the first fault `read` recorded. The notes of a
+// load are logged as warnings, each text once per run.
 bool LoadTableText(const std::string& fileName, const std::string& text,
                    const std::function<void(const TableNode&)>& read, std::string* error);
 // Reads <dataDir>/tables/<name>.json ("data" when dataDir is empty), then as LoadTableText.

@@ -90,6 +90,30 @@ void StrictFloat(const std::string& label, float& value) {
   if (const std::optional<float> v = ParseFloat(text)) value = *v;
 }
 
+void Int(const std::string& label, int32_t& value, const TableRange& range) {
+  const int32_t before = value;
+  Int(label, value);
+  if (value != before) value = range.Clamp(value);
+}
+
+void Long(const std::string& label, int64_t& value, const TableRange& range) {
+  const int64_t before = value;
+  Long(label, value);
+  if (value != before) value = range.Clamp(value);
+}
+
+void Float(const std::string& label, float& value, const TableRange& range) {
+  const float before = value;
+  Float(label, value);
+  if (value != before) value = range.Clamp(value);
+}
+
+void StrictFloat(const std::string& label, float& value, const TableRange& range) {
+  const float before = value;
+  StrictFloat(label, value);
+  if (value != before) value = range.Clamp(value);
+}
+
 void Label(const std::string& text) { ImGui::TextUnformatted(text.c_str()); }
 
 bool Slider(const std::string& label, int32_t& value, int32_t min, int32_t max) {

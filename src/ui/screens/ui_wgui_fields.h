@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/data/table_ranges.h"
+
 namespace WGField {
 
 // The value as the panel shows it: integers plainly, floats in their shortest exact form.
@@ -22,6 +24,12 @@ void Long(const std::string& label, int64_t& value);
 void Float(const std::string& label, float& value);
 // A text that does not parse leaves the value as it is.
 void StrictFloat(const std::string& label, float& value);
+// The same, with an edited value clamped to the field's table range, so the table keeps
+// loading with what the designer typed.
+void Int(const std::string& label, int32_t& value, const TableRange& range);
+void Long(const std::string& label, int64_t& value, const TableRange& range);
+void Float(const std::string& label, float& value, const TableRange& range);
+void StrictFloat(const std::string& label, float& value, const TableRange& range);
 
 // A line of text.
 void Label(const std::string& text);

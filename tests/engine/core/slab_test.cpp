@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/core/address_sanitizer.h"
 #include "engine/core/transform.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +90,7 @@ namespace {
 // The loops over thousands of planes count on a transform's local values and hierarchy fields
 // sharing one cache line.
 TEST(TransformLayout, HotFieldsStartOnACacheLine) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SKYHULL_ADDRESS_SANITIZER)
   GTEST_SKIP() << "sanitizer builds use the general heap";
 #else
   std::vector<std::unique_ptr<engine::Transform>> made;

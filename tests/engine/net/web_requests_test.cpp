@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <functional>
 #include <memory>
 #include <string>
@@ -273,6 +276,103 @@ TEST(WebRequests, HeaderWithLineBreakIsDropped) {
   WebRequestPtr request = web.Get(server.url("/headers"), 5.0f, {"X-Kept: yes", "X-Bad: 1\r\nX-Injected: 2"});
   ASSERT_TRUE(PollUntilDone(web, *request));
   EXPECT_EQ(request->text(), "yes|");
+}
+
+// A body of `size` bytes of 'x', sent in 64 KiB pieces so the server never holds it whole.
+void AddSizedRoute(LoopbackServer& server) {
+  server.Get("/bytes/(\\d+)", [](const LoopbackServer::Request& req, LoopbackServer::Response& res) {
+    const size_t size = std::stoull(req.matches[1].str());
+    res.set_content_provider(size, "application/octet-stream", [](size_t offset, size_t length, httplib::DataSink& sink) {
+      static const std::string piece(64 << 10, 'x');
+      sink.write(piece.data(), std::min(length, piece.size()));
+      return true;
+    });
+  });
+}
+
+TEST(WebRequests, AReplyPastTheDefaultCapOf64MiBFailsAndOneAtItArrives) {
+  LoopbackServer server;
+  AddSizedRoute(server);
+  ASSERT_TRUE(server.Start());
+  WebRequests web;
+  const size_t cap = size_t{64} << 20;
+
+  WebRequestPtr tooLarge = web.Get(server.url("/bytes/" + std::to_string(cap + 1)), 30.0f);
+  ASSERT_TRUE(PollUntil(web, [&] { return tooLarge->isDone(); }));
+  EXPECT_EQ(tooLarge->result(), Result::ConnectionError);
+  EXPECT_EQ(tooLarge->error(), "response larger than 64 MiB");
+  EXPECT_EQ(web.inFlightBytes(), 0u);
+
+  WebRequestPtr atCap = web.Get(server.url("/bytes/" + std::to_string(cap)), 30.0f);
+  ASSERT_TRUE(PollUntil(web, [&] { return atCap->isDone(); }));
+  EXPECT_EQ(atCap->result(), Result::Success) << atCap->error();
+  EXPECT_EQ(atCap->text().size(), cap);
+}
+
+TEST(WebRequests, ASetPerReplyCapEndsOnlyTheReplyPastIt) {
+  LoopbackServer server;
+  AddSizedRoute(server);
+  ASSERT_TRUE(server.Start());
+  WebRequests web;
+  web.SetResponseLimits(1000, 1 << 20);
+
+  WebRequestPtr over = web.Get(server.url("/bytes/1001"), 5.0f);
+  WebRequestPtr at = web.Get(server.url("/bytes/1000"), 5.0f);
+  ASSERT_TRUE(PollUntil(web, [&] { return web.activeCount() == 0; }));
+  EXPECT_EQ(over->result(), Result::ConnectionError);
+  EXPECT_EQ(over->error(), "response larger than 1000 bytes");
+  EXPECT_EQ(at->result(), Result::Success) << at->error();
+  EXPECT_EQ(at->text(), std::string(1000, 'x'));
+}
+
+TEST(WebRequests, RepliesInFlightTogetherStayUnderTheTotalCap) {
+  // /held sends 1 MiB, then holds its last byte until the test lets it go.
+  std::mutex mutex;
+  std::condition_variable released;
+  bool release = false;
+  LoopbackServer server;
+  AddSizedRoute(server);
+  constexpr size_t kHeld = size_t{1} << 20;
+  server.Get("/held", [&](const LoopbackServer::Request&, LoopbackServer::Response& res) {
+    res.set_content_provider(kHeld + 1, "application/octet-stream", [&](size_t offset, size_t length, httplib::DataSink& sink) {
+      if (offset == kHeld) {
+        std::unique_lock lock(mutex);
+        released.wait_for(lock, std::chrono::seconds(10), [&] { return release; });
+        sink.write("y", 1);
+        return true;
+      }
+      static const std::string piece(64 << 10, 'x');
+      sink.write(piece.data(), std::min({length - 1, piece.size(), kHeld - offset}));
+      return true;
+    });
+  });
+  ASSERT_TRUE(server.Start());
+  WebRequests web;
+  web.SetResponseLimits(2 * kHeld, kHeld + kHeld / 2);
+
+  WebRequestPtr held = web.Get(server.url("/held"), 20.0f);
+  ASSERT_TRUE(PollUntil(web, [&] { return web.inFlightBytes() == kHeld; }));
+  // A second reply of 1 MiB would take the two past 1.5 MiB: it ends, the held one goes on.
+  WebRequestPtr second = web.Get(server.url("/bytes/" + std::to_string(kHeld)), 5.0f);
+  ASSERT_TRUE(PollUntil(web, [&] { return second->isDone(); }));
+  EXPECT_EQ(second->result(), Result::ConnectionError);
+  EXPECT_EQ(second->error(), "responses in flight would hold more than 1572864 bytes together");
+  EXPECT_FALSE(held->isDone());
+  EXPECT_EQ(web.inFlightBytes(), kHeld);
+
+  {
+    std::lock_guard lock(mutex);
+    release = true;
+  }
+  released.notify_all();
+  ASSERT_TRUE(PollUntil(web, [&] { return held->isDone(); }));
+  EXPECT_EQ(held->result(), Result::Success) << held->error();
+  EXPECT_EQ(held->text().size(), kHeld + 1);
+  // A completed body belongs to its request: the next reply has the whole cap again.
+  EXPECT_EQ(web.inFlightBytes(), 0u);
+  WebRequestPtr third = web.Get(server.url("/bytes/" + std::to_string(kHeld)), 5.0f);
+  ASSERT_TRUE(PollUntil(web, [&] { return third->isDone(); }));
+  EXPECT_EQ(third->result(), Result::Success) << third->error();
 }
 
 }  // namespace

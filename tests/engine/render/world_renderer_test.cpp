@@ -11,13 +11,14 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/address_sanitizer.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "support/engine_fixture.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SKYHULL_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -29,7 +30,7 @@ constexpr int kSize = 64;
 // leak checker cannot see; they are the driver's, not ours, so they are left out of its count.
 class DriverAllocations {
  public:
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SKYHULL_ADDRESS_SANITIZER)
   DriverAllocations() { __lsan_disable(); }
   ~DriverAllocations() { __lsan_enable(); }
 #endif

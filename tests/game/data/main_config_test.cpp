@@ -62,11 +62,11 @@ TEST(MainConfig, BrokenTablesAreRefusedWithTheFieldNamed) {
   };
   const Case cases[] = {
       {"/StartRadius", nullptr, "MainConfig.json: field \"StartRadius\" is missing (expected a number)"},
-      {"/StartRadius", 4, "MainConfig.json: field \"StartRadius\" must be greater than 5"},
+      {"/StartRadius", 4, "MainConfig.json: field \"StartRadius\" must be above 5 and at most 1000 (it is 4)"},
       {"/uiColors/3/LightColor", "blue",
        "MainConfig.json: field \"uiColors[3].LightColor\" must be a colour text \"#RRGGBB\" or \"#RRGGBBAA\""},
       {"/ReduceRadiusTime", 1.5, "MainConfig.json: field \"ReduceRadiusTime\" must be an integer"},
-      {"/EndRadius", 1000, "MainConfig.json: field \"EndRadius\" must lie between 0 and StartRadius"},
+      {"/EndRadius", 1000, "MainConfig.json: field \"EndRadius\" must not be above StartRadius"},
   };
   for (const Case& c : cases) {
     nlohmann::json table = ShippedTable();

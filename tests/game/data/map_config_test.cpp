@@ -73,7 +73,7 @@ TEST_F(MapConfigTest, OnMapWritesIndexKeysAndRowsWithoutKeyGetThem) {
   EXPECT_EQ(error, "MapConfig.json: field \"MapStructs\" must hold at least 1 entry (it holds 0)");
   EXPECT_FALSE(LoadTableFromText("MapConfig", R"({"MapStructs": [{"UnlockLevel": 0, "path": "G",
       "shopSprite": "", "FoodNum": -4, "AddFoodNum": 1}]})", t, &error));
-  EXPECT_EQ(error, "MapConfig.json: field \"MapStructs[0].FoodNum\" must not be negative");
+  EXPECT_EQ(error, "MapConfig.json: field \"MapStructs[0].FoodNum\" must be from 0 to 10000 (it is -4)");
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ TEST_F(ShopSkillConfig, TableFaultsNameTheField) {
   const std::vector<Case> cases = {
       {TableText("[]"), "field \"SkillAttackRanges\" must hold at least 1 entry"},
       {TableText("[" + Level("0.5", "4", "10") + "]"), "field \"SkillAttackRanges[0].value\" must be above 0.8"},
-      {TableText("[" + Level("3", "4", "-1") + "]"), "field \"SkillAttackRanges[0].goldValue\" must not be negative"},
+      {TableText("[" + Level("3", "4", "-1") + "]"), "field \"SkillAttackRanges[0].goldValue\" must be from 0 to 1000000000000000 (it is -1)"},
       {TableText("[" + Level("3", "4", "10") + "]", "5"), "field \"OfflineTimeMax\" must not be below OfflineTimeMin"},
   };
   for (const Case& c : cases) {

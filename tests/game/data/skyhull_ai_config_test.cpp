@@ -80,11 +80,11 @@ TEST(SkyhullAIConfig, RejectsTablesTheFlowCannotIndex) {
       {Table(Row("A") + ", " + Row("B", "\"ForeachAttackAngle\": [30, -30]") + ", " + Row("C"), kLevel),
        "field \"SkyhullAIConfigStructs[1].ForeachAttackAngle\" must have min <= max"},
       {Table(Row("A") + ", " + Row("B") + ", " + Row("C", "\"MaxAttackTimer\": -1"), kLevel),
-       "field \"SkyhullAIConfigStructs[2].MaxAttackTimer\" must not be negative"},
+       "field \"SkyhullAIConfigStructs[2].MaxAttackTimer\" must be from 0 to 3600 (it is -1)"},
       {Table(Row("A", "\"RangeSkill\": {\"value\": 0.8, \"value2\": 6, \"goldValue\": 0, \"descript\": \"\"}") +
                  ", " + Row("B") + ", " + Row("C"),
              kLevel),
-       "field \"SkyhullAIConfigStructs[0].RangeSkill.value\" must be above 0.8"},
+       "field \"SkyhullAIConfigStructs[0].RangeSkill.value\" must be above 0.8 and at most 1000 (it is 0.8)"},
       {Table(Row("A", "\"EatFoodChildCount\": 2.5") + ", " + Row("B") + ", " + Row("C"), kLevel),
        "field \"SkyhullAIConfigStructs[0].EatFoodChildCount\" must be an integer"},
   };

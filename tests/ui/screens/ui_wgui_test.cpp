@@ -11,6 +11,8 @@
 #include "game/data/map_config.h"
 #include "game/data/skyhull_config.h"
 #include "game/data/shop_skill_config.h"
+#include "game/data/skyhull_ai_config.h"
+#include "game/data/table_ranges.h"
 #include "progression/user_config.h"
 #include "ui/screens/menu_screen_fixture.h"
 
@@ -88,11 +90,38 @@ TEST_F(UIWGUITest, AnEditedValueReachesTheTableAndABrokenStartRadiusIsKept) {
 
 TEST_F(UIWGUITest, AZeroLevelRequirementDoesNotBreakTheLevelUps) {
   Press("tab:升级经验");
+  // The field keeps a level's cost at 1 or more, as the table loader wants it...
   Edit("等级9", "0");
-  ASSERT_EQ(main->UserCfg->EXLevelInfos[9], 0);
+  EXPECT_EQ(main->UserCfg->EXLevelInfos[9], 1);
+  // ...and the level-ups still end on a table edited to 0 by other means.
+  main->UserCfg->EXLevelInfos[9] = 0;
   Press("满级");
   EXPECT_EQ(main->UserCfg->EXLevel(), 99);
   EXPECT_GE(main->UserCfg->EX(), 0);
+}
+
+TEST_F(UIWGUITest, EditedValuesClampToTheRangesTheTablesLoadWith) {
+  Edit("地图结束大小", "9223372036854775808");
+  EXPECT_FLOAT_EQ(main->mainCfg->EndRadius, 1000.0f);
+  Edit("补充食物数量", "-4");
+  EXPECT_EQ(main->mapConfig->MapStructs[0].AddFoodNum, 0);
+
+  Press("tab:机器人配置");
+  Edit("食物状态：最小飞机数量（自身）", "5000");
+  EXPECT_EQ(main->SkyhullAICfg->SkyhullAIConfigStructs[0].EatFoodChildCount, kFleetLimit);
+  Edit("攻击状态：逃跑范围", "0");
+  EXPECT_TRUE(table_range::ai_config::RunRadius.Contains(main->SkyhullAICfg->SkyhullAIConfigStructs[0].RunRadius));
+
+  Press("tab:玩家配置");
+  Edit("转弯速度", "0");
+  const SkyhullMoveCfg& move = main->SkyhullCfg->SkyhullConfigStructs[0].moveStructs;
+  EXPECT_EQ(move.turnSpeed, 0.0f);
+  EXPECT_TRUE(table_range::skyhull_config::turnSpeedFactor.Contains(move.turnSpeedFactor));
+
+  Press("tab:难度配置表");
+  Edit("索引0", "7");
+  EXPECT_EQ(main->SkyhullAICfg->AiLevelIndexStructs[static_cast<size_t>(main->UserCfg->Level())].AiLevelIndex[0],
+            static_cast<int32_t>(main->SkyhullAICfg->SkyhullAIConfigStructs.size()) - 1);
 }
 
 TEST_F(UIWGUITest, TheSwitchesFlipTheDebugFlags) {
