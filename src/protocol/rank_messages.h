@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "services/net/data_base.h"
-#include "services/net/json_message.h"
-#include "services/net/message_id.h"
+#include "protocol/data_base.h"
+#include "protocol/json_message.h"
+#include "protocol/message_id.h"
 
 // Which leaderboard.
 enum class RankType : int32_t { Score = 1, Star = 2 };

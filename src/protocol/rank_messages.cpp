@@ -1,5 +1,5 @@
 // The leaderboard messages' field lists; the order here is the order of the keys on the wire.
-#include "services/net/rank_messages.h"
+#include "protocol/rank_messages.h"
 
 #include "framework/common/common_tool.h"
 
