@@ -6,6 +6,7 @@
 using OrvBasic::Common::JsonFields;
 
 RankRequestBase::RankRequestBase() : Machine(OrvBasic::Common::CommonTool::GetMachineID()) {}
+RankRequestBase::RankRequestBase(std::string machine) : Machine(std::move(machine)) {}
 
 void RankRequestBase::VisitFields(JsonFields& fields) {
   fields.Field("KindID", KindID);
