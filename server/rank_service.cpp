@@ -127,8 +127,9 @@ ServiceReply RankService::OnGameRank(const std::string& body) {
   if (!std::isfinite(message.Num) || message.Num < 0.0f || message.Num > kMaxScore) {
     return Refuse(400, "GameRank: score out of range");
   }
-  if (!message.NickName.empty() && !ValidNickName(message.NickName)) return Refuse(400, "GameRank: bad NickName");
-  if (!store_.SubmitScore(message.KindID, message.RankType, message.Machine, message.Num, message.NickName)) {
+  // The score counts even when the nickname it carries does not: that one is left unstored.
+  const std::string nickName = ValidNickName(message.NickName) ? message.NickName : std::string();
+  if (!store_.SubmitScore(message.KindID, message.RankType, message.Machine, message.Num, nickName)) {
     return Unavailable();
   }
   return ServiceReply{};

@@ -35,7 +35,7 @@ class RankService {
 
   // Validation, public for the tests.
   static bool ValidMachine(std::string_view machine);
-  // Empty is allowed here only where a message may leave the nickname out (GameRank).
+  // 1 to 16 printable characters, not only spaces.
   static bool ValidNickName(std::string_view nickName);
 
  private:

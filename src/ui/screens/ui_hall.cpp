@@ -25,6 +25,7 @@
 #include "game/flow/game_logic.h"
 #include "game/flow/game_main.h"
 #include "game/flow/map_config.h"
+#include "game/flow/rank_board.h"
 #include "game/flow/scene_reflection.h"
 #include "game/ships/skyhull_player.h"
 #include "progression/stored_read.h"
@@ -106,6 +107,10 @@ void UIHall::Start() {
     name->SetTextWithoutNotify(user->UserName());
     name->onValueChanged().AddListener([](const std::string& text) {
       if (UserConfig* u = User()) u->UserName(text);
+    });
+    // The leaderboard hears the name once it is committed (focus lost or Enter), not per key.
+    name->onEndEdit().AddListener([](const std::string& text) {
+      if (GameMain* main = GameMain::Ins(); main != nullptr && main->RankBoard) main->RankBoard->CommitNickName(text);
     });
   }
   for (const auto& ref : uIPropertyBtnBases)
@@ -289,6 +294,8 @@ void UIHall::OnButtonClickCallBack(const std::string& buttonName, engine::Button
     hideBadge();
   } else if (buttonName == "WG") {
     main->CreateUIByPath("Game/UI/UIWG");
+  } else if (buttonName == "BtnRank") {
+    main->CreateUIByPath("Game/UI/UIRank");
   } else if (buttonName == "LeftSkin" || buttonName == "RightSkin") {
     UserConfig* user = User();
     if (user == nullptr) return;
@@ -420,7 +427,10 @@ engine::SceneObject* BuildUIHall(engine::Scene& scene, engine::Transform* parent
   engine::Button* skin = MakeSideButton(scene, rt, "BtnSkin", "PLANES", {0.0f, 0.62f}, {125.0f, 0.0f});
   engine::Button* map = MakeSideButton(scene, rt, "BtnMap", "MAPS", {1.0f, 0.62f}, {-125.0f, 0.0f});
   // Skin first and map fourth, as the pickers and the flow index them.
-  hall->M_Buttons = {skin, wg, left, map, right};
+  engine::Button* rank = ScreenStyle::MakeButton(scene, rt, "BtnRank", "RANKS", ScreenStyle::kButtonQuiet);
+  Place(&rank->gameObject(), {1.0f, 1.0f}, {-130.0f, -215.0f}, {210.0f, 80.0f});
+  if (engine::Text* t = ScreenStyle::ButtonLabel(rank)) t->fontSize(ScreenStyle::kFontSmall);
+  hall->M_Buttons = {skin, wg, left, map, right, rank};
 
   // The shop row above the start button.
   const struct {

@@ -1,0 +1,105 @@
+// RankBoard: the leaderboard client's use in the game, with the stored best score and country.
+#include "game/flow/rank_board.h"
+
+#include "engine/platform/log.h"
+#include "engine/prefs/prefs_store.h"
+#include "framework/common/common_tool.h"
+#include "game/flow/country_codes.h"
+#include "services/net/net_mgr.h"
+#include "services/net/rank_connect.h"
+
+RankBoard::RankBoard(OrvBasic::Common::NetMgr& net, engine::PrefsStore& prefs, std::string nickName,
+                     const std::string& region)
+    : net_(net), prefs_(prefs), machine_(OrvBasic::Common::CommonTool::GetMachineID()) {
+  if (!prefs_.HasKey(kCountryKey)) prefs_.SetInt(kCountryKey, CountryCodes::FromAlpha2(region));
+  if (net_.url().empty()) return;
+  connect_ = std::make_unique<RankConnect>(net_, countryID(), std::move(nickName));
+  if (!connect_->listening()) {
+    engine::Log::Warning("RankBoard: another leaderboard client holds the replies; no leaderboard");
+    connect_.reset();
+    return;
+  }
+  state_ = State::Waiting;
+  std::weak_ptr<int> alive = alive_;
+  connect_->afterGetResult = [this, alive](const GameRankList* list) {
+    if (!alive.expired()) OnBoard(list);
+  };
+  connect_->changeCountry = [this, alive](int32_t) {
+    if (!alive.expired()) OnSuccess();
+  };
+  connect_->changeNickName = [this, alive](const std::string&) {
+    if (!alive.expired()) OnSuccess();
+  };
+  net_.ResisterErrorListener(OrvBasic::Common::NetMgr::ErrorListener(this, &RankBoard::OnError));
+}
+
+RankBoard::~RankBoard() {
+  if (connect_) net_.UnResisterErrorListener(OrvBasic::Common::NetMgr::ErrorListener(this, &RankBoard::OnError));
+}
+
+int32_t RankBoard::countryID() const { return prefs_.GetInt(kCountryKey, 0); }
+float RankBoard::bestScore() const { return prefs_.GetFloat(kBestScoreKey, 0.0f); }
+bool RankBoard::scorePending() const { return prefs_.GetInt(kScorePendingKey, 0) != 0; }
+
+void RankBoard::Refresh() {
+  if (!connect_) return;
+  if (state_ != State::Ready) {
+    state_ = State::Waiting;
+    Notify();
+  }
+  connect_->SendQuest(RankType::Score);
+}
+
+void RankBoard::SubmitMatchScore(float score) {
+  if (score > bestScore() || !prefs_.HasKey(kBestScoreKey)) prefs_.SetFloat(kBestScoreKey, std::max(score, bestScore()));
+  prefs_.SetInt(kScorePendingKey, 1);
+  resends_ = 0;
+  SendBest();
+}
+
+void RankBoard::CommitNickName(const std::string& nickName) {
+  if (!connect_ || nickName.empty() || nickName == sentNickName_) return;
+  sentNickName_ = nickName;
+  connect_->SendNickname(nickName);
+}
+
+void RankBoard::SelectCountry(int32_t countryID) {
+  prefs_.SetInt(kCountryKey, countryID);
+  if (connect_) connect_->SendCountryID(countryID);
+  Notify();
+}
+
+void RankBoard::SendBest() {
+  if (connect_) connect_->SendRequest(bestScore(), RankType::Score);
+}
+
+void RankBoard::OnBoard(const GameRankList* list) {
+  if (list == nullptr) return;
+  board_ = *list;
+  state_ = State::Ready;
+  // The board shows the best score: the submission arrived.
+  if (scorePending() && list->UserRank > 0 && list->UserNum >= bestScore()) prefs_.SetInt(kScorePendingKey, 0);
+  OnSuccess();
+  Notify();
+}
+
+void RankBoard::OnSuccess() {
+  if (state_ == State::Unreachable) {
+    state_ = board_ ? State::Ready : State::Waiting;
+    Notify();
+  }
+  if (scorePending() && resends_ < kMaxResends) {
+    ++resends_;
+    SendBest();
+  }
+}
+
+void RankBoard::OnError(const std::string& error) {
+  engine::Log::Info("RankBoard: data server unreachable: " + error);
+  state_ = State::Unreachable;
+  Notify();
+}
+
+void RankBoard::Notify() {
+  if (auto notify = changed) notify();
+}
