@@ -62,10 +62,13 @@ RedisPool::RedisPool(std::string host, int port, std::chrono::milliseconds timeo
 
 RedisPool::~RedisPool() = default;
 
-RedisPool::Context RedisPool::Acquire() {
-  {
+RedisPool::Context RedisPool::Acquire(bool* reused) {
+  if (reused != nullptr) *reused = false;
+  // Without `reused` the caller wants a fresh connection.
+  if (reused != nullptr) {
     std::lock_guard lock(mutex_);
     if (!idle_.empty()) {
+      *reused = true;
       Context context = std::move(idle_.back());
       idle_.pop_back();
       return context;
@@ -83,8 +86,21 @@ void RedisPool::Release(Context context) {
 }
 
 std::optional<std::vector<RedisValue>> RedisPool::Pipeline(const std::vector<RedisCommand>& commands) {
-  Context context = Acquire();
+  bool reused = false;
+  Context context = Acquire(&reused);
   if (!context) return std::nullopt;
+  std::optional<std::vector<RedisValue>> replies = Run(*context, commands);
+  // An idle connection may have died with a Redis restart: one more try on a fresh one.
+  if (!replies && reused) {
+    context = Acquire(nullptr);
+    if (!context) return std::nullopt;
+    replies = Run(*context, commands);
+  }
+  if (replies) Release(std::move(context));
+  return replies;
+}
+
+std::optional<std::vector<RedisValue>> RedisPool::Run(redisContext& context, const std::vector<RedisCommand>& commands) {
   std::vector<const char*> argv;
   std::vector<size_t> lengths;
   for (const RedisCommand& command : commands) {
@@ -94,7 +110,7 @@ std::optional<std::vector<RedisValue>> RedisPool::Pipeline(const std::vector<Red
       argv.push_back(arg.data());
       lengths.push_back(arg.size());
     }
-    if (redisAppendCommandArgv(context.get(), static_cast<int>(argv.size()), argv.data(), lengths.data()) !=
+    if (redisAppendCommandArgv(&context, static_cast<int>(argv.size()), argv.data(), lengths.data()) !=
         REDIS_OK) {
       return std::nullopt;
     }
@@ -103,12 +119,11 @@ std::optional<std::vector<RedisValue>> RedisPool::Pipeline(const std::vector<Red
   replies.reserve(commands.size());
   for (size_t i = 0; i < commands.size(); ++i) {
     void* raw = nullptr;
-    if (redisGetReply(context.get(), &raw) != REDIS_OK || raw == nullptr) return std::nullopt;
+    if (redisGetReply(&context, &raw) != REDIS_OK || raw == nullptr) return std::nullopt;
     auto* reply = static_cast<redisReply*>(raw);
     replies.push_back(Copy(*reply));
     freeReplyObject(reply);
   }
-  Release(std::move(context));
   return replies;
 }
 

@@ -51,7 +51,9 @@ class RedisPool {
   };
   using Context = std::unique_ptr<redisContext, ContextFree>;
 
-  Context Acquire();
+  // An idle connection (`*reused` set) or a new one; only a new one when `reused` is null.
+  Context Acquire(bool* reused);
+  std::optional<std::vector<RedisValue>> Run(redisContext& context, const std::vector<RedisCommand>& commands);
   void Release(Context context);
 
   std::string host_;

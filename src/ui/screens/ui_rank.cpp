@@ -176,7 +176,7 @@ engine::SceneObject* BuildUIRank(engine::Scene& scene, engine::Transform* parent
     Place(&head->gameObject(), {0.5f, 1.0f}, {columns[c], -310}, {widths[c], 60});
   }
   for (int32_t i = 0; i < UIRank::kRowsPerPage; ++i) {
-    const float y = -390.0f - 100.0f * static_cast<float>(i);
+    const float y = -380.0f - 94.0f * static_cast<float>(i);
     engine::Image* back = MakePanel(scene, p, "Row" + std::to_string(i), kRowColor);
     Place(&back->gameObject(), {0.5f, 1.0f}, {0, y}, {920, 88});
     engine::Transform* b = &back->gameObject().transform();
@@ -196,7 +196,7 @@ engine::SceneObject* BuildUIRank(engine::Scene& scene, engine::Transform* parent
   Place(&status->gameObject(), {0.5f, 0.5f}, {0, 120}, {900, 120});
   screen->statusTex = status;
   engine::Text* own = MakeText(scene, p, "OwnTex", "", kFontBody, kGold);
-  Place(&own->gameObject(), {0.5f, 0.0f}, {0, 330}, {900, 70});
+  Place(&own->gameObject(), {0.5f, 0.0f}, {0, 320}, {900, 70});
   screen->ownTex = own;
 
   engine::Button* prev = MakeButton(scene, p, "PrevPage", "<", kButtonOther);
