@@ -56,7 +56,8 @@ DataServer::DataServer(DataServerOptions options) : impl_(std::make_unique<Impl>
   d.http.set_payload_max_length(RankService::kMaxBodyBytes);
   d.http.set_read_timeout(5, 0);
   d.http.set_write_timeout(5, 0);
-  d.http.set_keep_alive_timeout(5);
+  // Short: stopping waits for the connections kept open.
+  d.http.set_keep_alive_timeout(2);
   // Up to ten digits: a message number is an unsigned 32-bit value.
   const std::string pattern = RegexEscape(d.options.basePath) + "([0-9]{1,10})";
   d.http.Post(pattern, [&d](const httplib::Request& req, httplib::Response& res) {
