@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= dev
 BUILD := build/$(PRESET)
 
-.PHONY: deps configure build run run-server test test-asan bench clean
+.PHONY: deps configure build run run-server test test-asan bench bench-server clean
 
 deps:
 	@scripts/install-deps
@@ -33,6 +33,12 @@ bench:
 	@$(MAKE) --no-print-directory configure PRESET=release
 	@cmake --build build/release -j $(JOBS) --target skyhull_bench
 	@build/release/bench/skyhull_bench --benchmark_counters_tabular=true
+
+# The data server under load, with redis-benchmark on the same Redis as the baseline.
+bench-server:
+	@$(MAKE) --no-print-directory configure PRESET=release
+	@cmake --build build/release -j $(JOBS) --target skyhull-server skyhull-server-load
+	@scripts/bench-server build/release
 
 clean:
 	@rm -rf build

@@ -53,6 +53,7 @@ DataServer::DataServer(DataServerOptions options) : impl_(std::make_unique<Impl>
   Impl& d = *impl_;
   const int threads = std::max(1, d.options.threads);
   d.http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+  d.http.set_tcp_nodelay(true);
   d.http.set_payload_max_length(RankService::kMaxBodyBytes);
   d.http.set_read_timeout(5, 0);
   d.http.set_write_timeout(5, 0);
