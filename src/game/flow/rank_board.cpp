@@ -25,10 +25,16 @@ RankBoard::RankBoard(OrvBasic::Common::NetMgr& net, engine::PrefsStore& prefs, s
     if (!alive.expired()) OnBoard(list);
   };
   connect_->changeCountry = [this, alive](int32_t) {
-    if (!alive.expired()) OnSuccess();
+    if (alive.expired()) return;
+    countryInFlight_ = false;
+    SendCountry();
+    OnSuccess();
   };
   connect_->changeNickName = [this, alive](const std::string&) {
-    if (!alive.expired()) OnSuccess();
+    if (alive.expired()) return;
+    nickNameInFlight_ = false;
+    SendNickName();
+    OnSuccess();
   };
   net_.ResisterErrorListener(OrvBasic::Common::NetMgr::ErrorListener(this, &RankBoard::OnError));
 }
@@ -58,15 +64,32 @@ void RankBoard::SubmitMatchScore(float score) {
 }
 
 void RankBoard::CommitNickName(const std::string& nickName) {
-  if (!connect_ || nickName.empty() || nickName == sentNickName_) return;
-  sentNickName_ = nickName;
-  connect_->SendNickname(nickName);
+  if (nickName.empty()) return;
+  nickName_ = nickName;
+  SendNickName();
 }
 
 void RankBoard::SelectCountry(int32_t countryID) {
   prefs_.SetInt(kCountryKey, countryID);
-  if (connect_) connect_->SendCountryID(countryID);
+  SendCountry();
   Notify();
+}
+
+// One request of each kind at a time: requests in flight together may land in any order, so
+// the next goes out when the last is answered, and only if the player changed the value again.
+
+void RankBoard::SendNickName() {
+  if (!connect_ || nickNameInFlight_ || nickName_.empty() || nickName_ == sentNickName_) return;
+  sentNickName_ = nickName_;
+  nickNameInFlight_ = true;
+  connect_->SendNickname(nickName_);
+}
+
+void RankBoard::SendCountry() {
+  if (!connect_ || countryInFlight_ || countryID() == sentCountryID_) return;
+  sentCountryID_ = countryID();
+  countryInFlight_ = true;
+  connect_->SendCountryID(sentCountryID_);
 }
 
 void RankBoard::SendBest() {
@@ -84,6 +107,8 @@ void RankBoard::OnBoard(const GameRankList* list) {
 }
 
 void RankBoard::OnSuccess() {
+  SendNickName();
+  SendCountry();
   if (state_ == State::Unreachable) {
     state_ = board_ ? State::Ready : State::Waiting;
     Notify();
@@ -96,6 +121,11 @@ void RankBoard::OnSuccess() {
 
 void RankBoard::OnError(const std::string& error) {
   engine::Log::Info("RankBoard: data server unreachable: " + error);
+  // Which request failed is not told: whatever was not confirmed goes again with the next.
+  if (nickNameInFlight_) sentNickName_.clear();
+  if (countryInFlight_) sentCountryID_ = -1;
+  nickNameInFlight_ = false;
+  countryInFlight_ = false;
   state_ = State::Unreachable;
   Notify();
 }

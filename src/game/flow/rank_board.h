@@ -60,7 +60,8 @@ class RankBoard {
   void SubmitMatchScore(float score);
   // The player committed a name on the hall's name plate; an unchanged or empty one is not sent.
   void CommitNickName(const std::string& nickName);
-  // The player picked a country (ISO 3166-1 numeric; 0 for none): stored and sent.
+  // The player picked a country (ISO 3166-1 numeric; 0 for none): stored and sent. Quick
+  // changes while a request is out are sent as one, the last, once it is answered.
   void SelectCountry(int32_t countryID);
 
   int32_t countryID() const;
@@ -75,13 +76,19 @@ class RankBoard {
   void OnSuccess();
   void OnError(const std::string& error);
   void SendBest();
+  void SendNickName();
+  void SendCountry();
   void Notify();
 
   OrvBasic::Common::NetMgr& net_;
   engine::PrefsStore& prefs_;
   std::unique_ptr<RankConnect> connect_;
   std::string machine_;
-  std::string sentNickName_;
+  std::string nickName_;      // as the player last committed it
+  std::string sentNickName_;  // as last sent
+  int32_t sentCountryID_ = -1;
+  bool nickNameInFlight_ = false;
+  bool countryInFlight_ = false;
   State state_ = State::NoServer;
   std::optional<GameRankList> board_;
   int32_t resends_ = 0;

@@ -15,6 +15,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "framework/common/common_tool.h"
 #include "game/ai/autopilot.h"
@@ -31,6 +32,7 @@
 #include "server/data_server_fixture.h"
 #include "services/net/data_server_config.h"
 #include "services/net/net_mgr.h"
+#include "ui/screens/ui_hall.h"
 #include "ui/screens/ui_rank.h"
 #include "ui/screens/ui_screen_seams.h"
 
@@ -64,6 +66,7 @@ class GameRun {
   bool ready() const { return loaded_ && main_ != nullptr && main_->RankBoard != nullptr; }
   RankBoard& board() { return *main_->RankBoard; }
   GameMain& main() { return *main_; }
+  engine::Scene& scene() { return engine_->scene(); }
 
   // Plays `count` more matches, each to the next hall's payment.
   bool PlayMatches(int32_t count) {
@@ -142,9 +145,25 @@ TEST_F(RankBoardEndToEnd, TwoPlayersAreRankedAndSeeEachOthersNameAndCountry) {
     ASSERT_TRUE(Delivered(a));
     machineA = a.board().machine();
     bestA = a.board().bestScore();
-    // The name is sent once committed, the country once picked.
-    a.board().CommitNickName("Alice");
-    a.board().SelectCountry(276);
+    // The name on the hall's plate is sent once the edit is committed, not on every key.
+    UIHall* hall = a.scene().FindObjectOfType<UIHall>();
+    ASSERT_NE(hall, nullptr);
+    engine::InputField* name = hall->uerNameIput.Get();
+    ASSERT_NE(name, nullptr);
+    const size_t inFlight = a.main().NetMgr->webchannel().trackedCount();
+    name->ActivateInputField();
+    name->text("Ali");
+    name->text("Alice");
+    EXPECT_EQ(a.main().NetMgr->webchannel().trackedCount(), inFlight);
+    name->DeactivateInputField();
+    EXPECT_EQ(a.main().NetMgr->webchannel().trackedCount(), inFlight + 1);
+    // The country from the leaderboard's picker, its arrows walking the list.
+    UIRank* screen = a.OpenBoard();
+    ASSERT_NE(screen, nullptr);
+    for (int i = 0; i < 200 && a.board().countryID() != 276; ++i) screen->OnButtonClickCallBack("CountryRight", nullptr);
+    ASSERT_EQ(a.board().countryID(), 276);
+    EXPECT_EQ(screen->countryTex->text(), "Country DE");
+    // Each press stores the choice; the requests go one at a time, so the last choice lands.
     ASSERT_TRUE(a.StepUntil([&] { return StoredField(machineA, "nick") == "Alice" && StoredField(machineA, "country") == "276"; }));
   }
   EXPECT_EQ(StoredScore(machineA), bestA);
