@@ -276,3 +276,39 @@ TEST(RankBoard, WithoutAnAddressTheGameIsOfflineAndSendsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+class UIRankTest : public RankBoardEndToEnd {};
+
+TEST_F(UIRankTest, PagesTheFiftyBestAndShowsTheOwnPlaceBelowThem) {
+  GameRun run(55, Host());
+  ASSERT_TRUE(run.ready());
+  RankStore store(*redisPool);
+  for (int i = 1; i <= 57; ++i) {
+    ASSERT_TRUE(store.SubmitScore(19, 1, server_test::MachineOf(i), static_cast<float>(i), "P" + std::to_string(i)));
+  }
+  ASSERT_TRUE(store.SubmitScore(19, 1, run.board().machine(), 0.5f, "Me"));
+
+  UIRank* screen = run.OpenBoard();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(run.StepUntil([&] { return run.board().board() != nullptr && !run.board().board()->list.empty(); }));
+  EXPECT_EQ(screen->pageCount(), 5);
+  std::vector<UIRank::ShownRow> rows = screen->ShownRows();
+  ASSERT_EQ(rows.size(), 10u);
+  EXPECT_EQ(rows.front().rank, "1");
+  EXPECT_EQ(rows.front().nickName, "P57");
+  EXPECT_EQ(rows.front().score, "57");
+  screen->OnButtonClickCallBack("PrevPage", nullptr);  // stays on the first
+  EXPECT_EQ(screen->page(), 0);
+  for (int i = 0; i < 7; ++i) screen->OnButtonClickCallBack("NextPage", nullptr);
+  EXPECT_EQ(screen->page(), 4);  // the last
+  rows = screen->ShownRows();
+  ASSERT_EQ(rows.size(), 10u);
+  EXPECT_EQ(rows.front().rank, "41");
+  EXPECT_EQ(rows.back().rank, "50");
+  for (const UIRank::ShownRow& row : rows) EXPECT_FALSE(row.own);
+  EXPECT_EQ(screen->ownTex->text(), "You: #58  0.5");
+}
+
+}  // namespace
