@@ -59,6 +59,7 @@ DataServer::DataServer(DataServerOptions options) : impl_(std::make_unique<Impl>
   d.http.set_write_timeout(5, 0);
   // Short: stopping waits for the connections kept open.
   d.http.set_keep_alive_timeout(2);
+  d.http.set_keep_alive_max_count(1000);
   // Up to ten digits: a message number is an unsigned 32-bit value.
   const std::string pattern = RegexEscape(d.options.basePath) + "([0-9]{1,10})";
   d.http.Post(pattern, [&d](const httplib::Request& req, httplib::Response& res) {

@@ -82,7 +82,12 @@ int main(int argc, char** argv) {
         const auto t0 = std::chrono::steady_clock::now();
         auto res = http.Post(isSubmit ? submit.c_str() : quest.c_str(), body, "application/octet-stream");
         const auto t1 = std::chrono::steady_clock::now();
-        if (!res || res->status != 200) ++failures;
+        if (!res || res->status != 200) {
+          if (failures++ == 0) {
+            std::fprintf(stderr, "skyhull-server-load: first failure: %s\n",
+                         res ? ("HTTP " + std::to_string(res->status)).c_str() : httplib::to_string(res.error()).c_str());
+          }
+        }
         mine.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
       }
     });
