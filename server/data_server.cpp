@@ -23,6 +23,8 @@ struct DataServer::Impl {
   httplib::Server http;
   int port = 0;
   bool bound = false;
+  std::atomic<bool> serving{false};     // Serve() was entered
+  std::atomic<bool> serveEnded{false};  // and has returned
   std::thread thread;
 };
 
@@ -98,7 +100,11 @@ bool DataServer::Bind() {
 }
 
 void DataServer::Serve() {
-  if (impl_->bound) impl_->http.listen_after_bind();
+  Impl& d = *impl_;
+  if (!d.bound) return;
+  d.serving = true;
+  d.http.listen_after_bind();
+  d.serveEnded = true;
 }
 
 bool DataServer::Start() {
@@ -109,6 +115,11 @@ bool DataServer::Start() {
 
 void DataServer::Stop() {
   Impl& d = *impl_;
+  // The library ignores a stop that comes before its accept loop runs, which would then run
+  // for ever: once serving has begun, wait for the loop.
+  if (d.thread.joinable() || d.serving) {
+    while (!d.serving || (!d.http.is_running() && !d.serveEnded)) std::this_thread::yield();
+  }
   d.http.stop();
   if (d.thread.joinable()) d.thread.join();
 }

@@ -57,7 +57,7 @@ void RankBoard::Refresh() {
 }
 
 void RankBoard::SubmitMatchScore(float score) {
-  if (score > bestScore() || !prefs_.HasKey(kBestScoreKey)) prefs_.SetFloat(kBestScoreKey, std::max(score, bestScore()));
+  if (!prefs_.HasKey(kBestScoreKey) || score > bestScore()) prefs_.SetFloat(kBestScoreKey, score);
   prefs_.SetInt(kScorePendingKey, 1);
   resends_ = 0;
   SendBest();

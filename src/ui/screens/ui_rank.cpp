@@ -79,7 +79,7 @@ std::vector<UIRank::ShownRow> UIRank::ShownRows() const {
     s.nickName = row.nickName ? row.nickName->text() : "";
     s.country = row.country ? row.country->text() : "";
     s.score = row.score ? row.score->text() : "";
-    s.own = back->color().r == kOwnRowColor.r && back->color().g == kOwnRowColor.g;
+    s.own = row.own;
     shown.push_back(std::move(s));
   }
   return shown;
@@ -121,6 +121,7 @@ void UIRank::Show() {
     const bool own = (!info.Machine.empty() && info.Machine == board->machine()) ||
                      (list->UserRank > 0 && info.Rank == list->UserRank);
     ownShown = ownShown || own;
+    row.own = own;
     back->color(own ? kOwnRowColor : kRowColor);
     const engine::Color ink = own ? ScreenStyle::kTextDark : ScreenStyle::kText;
     auto set = [&ink](engine::Ref<engine::Text>& text, const std::string& value) {

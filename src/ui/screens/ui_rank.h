@@ -27,6 +27,7 @@ class UIRank : public OrvBasic::UI::AirUIBase {
   struct Row {
     engine::Ref<engine::Image> back;
     engine::Ref<engine::Text> rank, nickName, country, score;
+    bool own = false;  // highlighted as the player's own
   };
   // What a row shows, for reading the screen back.
   struct ShownRow {
