@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= dev
 BUILD := build/$(PRESET)
 
-.PHONY: deps configure build run test test-asan fuzz bench clean web serve-web test-browser bench-web
+.PHONY: deps configure build run run-server test test-asan fuzz bench bench-server clean web serve-web test-browser bench-web
 
 deps:
 	@scripts/install-deps
@@ -17,6 +17,11 @@ build: configure
 # A window where a display exists, otherwise one headless match with its result.
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(BUILD)/skyhull; else $(BUILD)/skyhull --headless; fi
+
+# The data server on loopback with a private Redis (data under build/run-server); Ctrl-C stops both.
+run-server: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target skyhull-server
+	@scripts/run-server $(BUILD)
 
 test: build
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300
@@ -57,6 +62,12 @@ bench-web: web
 	@$(MAKE) --no-print-directory configure PRESET=release
 	@cmake --build build/release -j $(JOBS) --target skyhull_bench
 	@scripts/bench-web
+
+# The data server under load, with redis-benchmark on the same Redis as the baseline.
+bench-server:
+	@$(MAKE) --no-print-directory configure PRESET=release
+	@cmake --build build/release -j $(JOBS) --target skyhull-server skyhull-server-load
+	@scripts/bench-server build/release
 
 clean:
 	@rm -rf build

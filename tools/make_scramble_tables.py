@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/services/net/byte_maps.h: the byte substitution tables of the message channel.
+"""Writes src/protocol/byte_maps.h: the byte substitution tables of the message channel.
 
 Run once; the output is committed and the game never runs this script. The tables are ours
 to choose, but the data server and the collection server hold the same values, so changing
@@ -103,7 +103,7 @@ def main():
         "}  // namespace OrvBasic::Common",
         "",
     ]
-    target = pathlib.Path(__file__).resolve().parent.parent / "src/services/net/byte_maps.h"
+    target = pathlib.Path(__file__).resolve().parent.parent / "src/protocol/byte_maps.h"
     if len(sys.argv) > 1:
         target = pathlib.Path(sys.argv[1])
     target.write_text("\n".join(parts))

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "analytics/ic_vor_message.h"
-#include "services/net/byte_maps.h"
+#include "protocol/byte_maps.h"
 
 namespace IC::IcVor {
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "ads/ad_center.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/log.h"
 #include "engine/prefs/prefs_store.h"
 #include "game/flow/headless_match.h"
+#include "services/net/data_server_config.h"
 #include "ui/screens/ui_screen_seams.h"
 
 namespace {
@@ -105,6 +107,9 @@ int main(int argc, char** argv) {
   app.add_option("--prefs", prefs,
                  "Preference store file (\":memory:\" keeps nothing; headless runs use it unless given)");
   app.add_option("--data", data, "Data folder (tables/ and resources/)");
+  std::string server;
+  app.add_option("--server", server,
+                 "Data server for the leaderboard, http://host:port; stored as the setting (\"off\" clears it)");
   bool adDemo = false;
 #if defined(SKYHULL_DEV_TOOLS)
   app.add_flag("--ad-demo", adDemo, "Show the ad test bench in the debug overlay (scripted ad network)");
@@ -112,6 +117,21 @@ int main(int argc, char** argv) {
   WindowedOptions windowed;
   AddWindowedOptions(app, windowed);
   CLI11_PARSE(app, argc, argv);
+  std::optional<std::string> serverHost;
+  if (!server.empty() && server != "off") {
+    serverHost = OrvBasic::Common::DataServerConfig::HostOfUrl(server);
+    if (!serverHost) {
+      std::fprintf(stderr, "skyhull: --server %s is not an address like http://127.0.0.1:8095\n", server.c_str());
+      return 2;
+    }
+  }
+  // Stored once the run's preference store is open, before the game reads it.
+  auto storeServer = [&server, &serverHost] {
+    if (server.empty()) return;
+    engine::PrefsStore& store = engine::Engine::Get().prefs();
+    if (serverHost) store.SetString(OrvBasic::Common::DataServerConfig::kHostPrefKey, *serverHost);
+    else store.DeleteKey(OrvBasic::Common::DataServerConfig::kHostPrefKey);
+  };
 
   engine::EngineOptions options;
   options.seed = seed;
@@ -124,7 +144,8 @@ int main(int argc, char** argv) {
   if (!headless) {
     options.headless = false;
     options.prefsPath = prefs.empty() ? engine::PrefsStore::DefaultPath() : prefs;
-    return RunWindowed(windowed, options, [adDemo] {
+    return RunWindowed(windowed, options, [adDemo, &storeServer] {
+      storeServer();
       if (adDemo) AddAdDemo();
       return MakeScreens();
     });
@@ -139,7 +160,10 @@ int main(int argc, char** argv) {
   run.matches = matches;
   run.level = level;
   run.maxFrames = frames;
-  run.makeScreens = MakeScreens;
+  run.makeScreens = [&storeServer] {
+    storeServer();
+    return MakeScreens();
+  };
   ProgressBar progress;
   run.onMatch = [&progress](const MatchReport& report) {
     progress.Finish();  // a terminal showing both streams gets the line on a clean row

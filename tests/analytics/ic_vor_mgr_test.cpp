@@ -18,7 +18,7 @@
 #include "engine/core/engine.h"
 #include "engine/net/web_requests.h"
 #include "engine/platform/device_info.h"
-#include "services/net/byte_maps.h"
+#include "protocol/byte_maps.h"
 #include "support/engine_fixture.h"
 #include "support/loopback_server.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "services/net/json_message.h"
+#include "protocol/json_message.h"
 
 namespace OrvBasic::AD::OrvAD {
 

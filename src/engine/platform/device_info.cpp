@@ -2,6 +2,7 @@
 // firmware's DMI strings.
 #include "engine/platform/device_info.h"
 
+#include <SDL.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -141,6 +142,23 @@ std::string DeviceInfo::DeviceModel() {
   const std::string vendor = ReadFirstLine("/sys/devices/virtual/dmi/id/sys_vendor");
   if (IsPlaceholder(vendor) || product.starts_with(vendor)) return product;
   return vendor + " " + product;
+}
+
+std::string DeviceInfo::Region() {
+  // SDL reads the platform's preferred languages (LANGUAGE, LC_ALL, LC_MESSAGES, LANG here).
+  SDL_Locale* locales = SDL_GetPreferredLocales();
+  std::string region;
+  if (locales != nullptr && locales[0].language != nullptr && locales[0].country != nullptr) {
+    std::string country = locales[0].country;
+    if (country.size() == 2 && std::all_of(country.begin(), country.end(), [](char c) {
+          return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        })) {
+      for (char& c : country) c = static_cast<char>(c & ~0x20);
+      region = country;
+    }
+  }
+  SDL_free(locales);
+  return region;
 }
 
 }  // namespace engine

@@ -17,6 +17,9 @@ class DeviceInfo {
   static std::string OperatingSystem();
   // The maker and model where the firmware names them, else "PC".
   static std::string DeviceModel();
+  // The region of the user's first preferred locale as an upper-case two-letter code ("DE" for
+  // de_DE), or "" when the locale names none.
+  static std::string Region();
 
   static constexpr const char* kUniqueIdentifierKey = "engine.deviceUniqueIdentifier";
 };

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/platform/device_info.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/log.h"
 #include "engine/prefs/prefs_store.h"
@@ -20,6 +21,7 @@
 #include "game/flow/game_logic.h"
 #include "game/data/main_config.h"
 #include "game/data/map_config.h"
+#include "game/flow/rank_board.h"
 #include "game/flow/scene_reflection.h"
 #include "game/data/shop_skill_config.h"
 #include "game/flow/factory_mgr.h"
@@ -29,6 +31,7 @@
 #include "progression/offline_earnings.h"
 #include "progression/user_config.h"
 #include "services/audio/audio_mgr.h"
+#include "services/net/data_server_config.h"
 #include "services/net/net_mgr.h"
 #include "ui/framework/ui_mgr.h"
 
@@ -69,9 +72,11 @@ void GameMain::Awake() {
   renderWidth_ = engine.screenWidth();
   renderHeight_ = engine.screenHeight();
 
-  // The message channel has no base address: the ranking client is its one user and the game
-  // plays offline without it.
-  NetMgr = std::make_unique<OrvBasic::Common::NetMgr>();
+  // The message channel reaches the data server when its address is set (--server, or the
+  // stored setting); without one it stays silent and the game plays offline.
+  NetMgr = std::make_unique<OrvBasic::Common::NetMgr>(OrvBasic::Common::DataServerConfig::BaseUrl());
+  RankBoard = std::make_unique<::RankBoard>(*NetMgr, engine.prefs(), UserCfg != nullptr ? UserCfg->UserName() : "",
+                                            engine::DeviceInfo::Region());
   // Headless runs keep no sound thread: their audio service runs silent.
   std::shared_ptr<engine::Audio> audio;
   if (engine.options().headless) {
@@ -193,6 +198,8 @@ void GameMain::SwitchToGameStatus(Status status) {
 
 void GameMain::EnterHall() {
   screens_->OpenScreen("Game/UI/UIHall");
+  // A successful answer also sends again a best score the server has not shown yet.
+  if (RankBoard) RankBoard->Refresh();
   if (::GameLogic* old = GameLogic.Get()) {
     old->gameObject().scene().Destroy(&old->gameObject());
     isFirst = true;
@@ -263,6 +270,9 @@ void GameMain::EnterPlay() {
 
 void GameMain::EnterOverLoading() {
   matchToPay_ = true;
+  if (::GameLogic* logic = GameLogic.Get(); logic != nullptr && RankBoard) {
+    if (SkyhullPlayer* player = logic->Player.Get()) RankBoard->SubmitMatchScore(static_cast<float>(player->childAirPlaneCount()));
+  }
   if (TimerCountDown::TimerManager* timers = TimerCountDown::TimerManager::Instance()) timers->ClearAllTimer();
   ::GameLogic* logic = GameLogic.Get();
   if (SkyhullPlayer* player = logic ? logic->Player.Get() : nullptr) player->m_Camera = nullptr;

@@ -28,6 +28,7 @@ class SkyhullAIConfig;
 class MapConfig;
 class StatisticsManager;
 class OfflineEarnings;
+class RankBoard;
 class UISimpleMsg;
 class AudioCues;
 namespace InformationCollection {
@@ -69,6 +70,8 @@ class GameMain final : public engine::Component, public RunContext {
   engine::Ref<::AudioCues> AudioCues;
   std::unique_ptr<::OfflineEarnings> OfflineEarnings;
   std::unique_ptr<InformationCollection::ICMgr> ICMgr;
+  // The leaderboard: offline (no RankConnect) unless the data server address is set.
+  std::unique_ptr<::RankBoard> RankBoard;
   std::vector<engine::Ref<engine::SceneObject>> StatusObjectList;
   SBGameStatus::GameStatus GameStatus = SBGameStatus::GameStatus::None;
   bool isFirst = false;

@@ -65,4 +65,17 @@ std::string DataServerConfig::BaseUrl() {
   return "http://" + host + kPath;
 }
 
+std::optional<std::string> DataServerConfig::HostOfUrl(const std::string& url) {
+  std::string host = Trim(url);
+  const std::string scheme = "http://";
+  if (host.compare(0, scheme.size(), scheme) == 0) host = host.substr(scheme.size());
+  const std::string path = kPath;
+  if (host.size() > path.size() && host.compare(host.size() - path.size(), path.size(), path) == 0) {
+    host.resize(host.size() - path.size());
+  }
+  if (!host.empty() && host.back() == '/') host.pop_back();
+  if (host.empty() || !IsPlainHost(host) || host.find(':') != host.rfind(':')) return std::nullopt;
+  return host;
+}
+
 }  // namespace OrvBasic::Common

@@ -2,6 +2,7 @@
 // host the address is empty, and a NetMgr made with it stays silent (the game plays offline).
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace OrvBasic::Common {
@@ -21,6 +22,10 @@ class DataServerConfig {
   static std::string BaseUrl();
   // The host setting as found (trimmed), before it is checked.
   static std::string Host();
+  // The host of an address given as "http://host[:port]" (a trailing "/" or kPath allowed) or a
+  // plain "host[:port]"; none for any other address (another scheme, path, query or
+  // credentials).
+  static std::optional<std::string> HostOfUrl(const std::string& url);
 };
 
 }  // namespace OrvBasic::Common

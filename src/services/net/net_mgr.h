@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "framework/event/action.h"
-#include "services/net/byte_maps.h"
-#include "services/net/message.h"
+#include "protocol/byte_maps.h"
+#include "protocol/message.h"
 #include "services/net/web_channel.h"
 
 namespace OrvBasic::Common {

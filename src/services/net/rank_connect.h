@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "services/net/rank_messages.h"
+#include "protocol/rank_messages.h"
 
 namespace OrvBasic::Common {
 class NetMgr;

@@ -5,6 +5,7 @@
 #include "ui/screens/ui_guid.h"
 #include "ui/screens/ui_map.h"
 #include "ui/screens/ui_offline.h"
+#include "ui/screens/ui_rank.h"
 #include "ui/screens/ui_sf_map_item.h"
 #include "ui/screens/ui_sf_skin_item.h"
 #include "ui/screens/ui_simple_msg.h"
@@ -21,4 +22,5 @@ void RegisterMenuScreenTemplates(engine::Assets& assets) {
   assets.Register("Game/UI/UIGuid", BuildUIGuid);
   assets.Register("Game/UI/UIOffline", BuildUIOffline);
   RegisterUIWGTemplate(assets);
+  assets.Register("Game/UI/UIRank", BuildUIRank);
 }

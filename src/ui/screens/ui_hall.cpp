@@ -27,6 +27,7 @@
 #include "game/flow/game_main.h"
 #include "game/flow/match_settle.h"
 #include "game/data/map_config.h"
+#include "game/flow/rank_board.h"
 #include "game/flow/scene_reflection.h"
 #include "game/ships/skyhull_player.h"
 #include "game/data/stored_read.h"
@@ -110,6 +111,12 @@ void UIHall::Start() {
     name->onValueChanged().AddListener([self = engine::Ref<UIHall>(this)](const std::string& text) {
       UIHall* hall = self.Get();
       if (UserConfig* u = hall != nullptr ? User(*hall) : nullptr) u->UserName(text);
+    });
+    // The leaderboard hears the name once it is committed (focus lost or Enter), not per key.
+    name->onEndEdit().AddListener([self = engine::Ref<UIHall>(this)](const std::string& text) {
+      UIHall* hall = self.Get();
+      GameMain* main = hall != nullptr ? ScreenGame(*hall) : nullptr;
+      if (main != nullptr && main->RankBoard) main->RankBoard->CommitNickName(text);
     });
   }
   for (const auto& ref : uIPropertyBtnBases)
@@ -294,6 +301,8 @@ void UIHall::OnButtonClickCallBack(const std::string& buttonName, engine::Button
     hideBadge();
   } else if (buttonName == "WG") {
     main->CreateUIByPath("Game/UI/UIWG");
+  } else if (buttonName == "BtnRank") {
+    main->CreateUIByPath("Game/UI/UIRank");
   } else if (buttonName == "LeftSkin" || buttonName == "RightSkin") {
     UserConfig* user = User(*this);
     if (user == nullptr) return;
@@ -460,7 +469,10 @@ engine::SceneObject* BuildUIHall(engine::Scene& scene, engine::Transform* parent
     if (engine::Text* t = ScreenStyle::ButtonLabel(b)) t->fontSize(ScreenStyle::kFontSmall - 4);
 
   // Skin first and map fourth, as the pickers and the flow index them.
-  hall->M_Buttons = {skin, wg, left, map, right, music, sound};
+  engine::Button* rank = ScreenStyle::MakeButton(scene, rt, "BtnRank", "RANKS", ScreenStyle::kButtonQuiet);
+  Place(&rank->gameObject(), {1.0f, 1.0f}, {-130.0f, -215.0f}, {210.0f, 80.0f});
+  if (engine::Text* t = ScreenStyle::ButtonLabel(rank)) t->fontSize(ScreenStyle::kFontSmall);
+  hall->M_Buttons = {skin, wg, left, map, right, music, sound, rank};
 
   // The shop row above the start button.
   const struct {

@@ -14,7 +14,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/net/web_requests.h"
-#include "services/net/byte_maps.h"
+#include "protocol/byte_maps.h"
 #include "services/net/net_mgr.h"
 #include "support/loopback_server.h"
 

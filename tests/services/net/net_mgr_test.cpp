@@ -13,7 +13,7 @@
 #include "framework/common/log_helper.h"
 #include "framework/common/xdebug.h"
 #include "services/net/fake_data_server.h"
-#include "services/net/json_message.h"
+#include "protocol/json_message.h"
 #include "support/engine_fixture.h"
 
 namespace {

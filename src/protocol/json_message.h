@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/net/message.h"
+#include "protocol/message.h"
 
 namespace OrvBasic::Common {
 

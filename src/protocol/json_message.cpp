@@ -1,6 +1,6 @@
 // Writing and reading JsonMessage fields through nlohmann-json. Reading is defensive: the text
 // comes from a server, so every type and range is checked before a value lands in a field.
-#include "services/net/json_message.h"
+#include "protocol/json_message.h"
 
 #include <charconv>
 #include <cfloat>

@@ -1,5 +1,5 @@
 // DataBase's fields and the device identity it starts with.
-#include "services/net/data_base.h"
+#include "protocol/data_base.h"
 
 #include "framework/common/common_tool.h"
 

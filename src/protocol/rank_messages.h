@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "services/net/data_base.h"
-#include "services/net/json_message.h"
-#include "services/net/message_id.h"
+#include "protocol/data_base.h"
+#include "protocol/json_message.h"
+#include "protocol/message_id.h"
 
 // Which leaderboard.
 enum class RankType : int32_t { Score = 1, Star = 2 };
@@ -19,6 +19,8 @@ class RankRequestBase : public OrvBasic::Common::JsonMessage {
  public:
   // Machine starts as this device's machine id.
   RankRequestBase();
+  // Machine starts as `machine`: the data server reads requests into these, and has no device.
+  explicit RankRequestBase(std::string machine);
 
   int32_t KindID = Orvix::Base::DataBase::kGameKindID;
   std::string Machine;
@@ -29,6 +31,7 @@ class RankRequestBase : public OrvBasic::Common::JsonMessage {
 // Submits a score; no reply.
 class GameRank : public RankRequestBase {
  public:
+  using RankRequestBase::RankRequestBase;
   static constexpr OrvBasic::Common::MessageIDAttribute kMessageID{Orvix::Base::MessageID::MainID_Game,
                                                                    Orvix::Base::MessageID::SubID_RankSend};
   std::optional<OrvBasic::Common::MessageIDAttribute> messageID() const override { return kMessageID; }
@@ -43,6 +46,7 @@ class GameRank : public RankRequestBase {
 // Asks for a leaderboard; answered by a GameRankList.
 class PlayerRankDataQuest : public RankRequestBase {
  public:
+  using RankRequestBase::RankRequestBase;
   static constexpr OrvBasic::Common::MessageIDAttribute kMessageID{Orvix::Base::MessageID::MainID_Game,
                                                                    Orvix::Base::MessageID::SubID_RankQuest};
   std::optional<OrvBasic::Common::MessageIDAttribute> messageID() const override { return kMessageID; }
@@ -55,6 +59,7 @@ class PlayerRankDataQuest : public RankRequestBase {
 // Sets the player's country; answered by a CountryBack.
 class GameRankCountry : public RankRequestBase {
  public:
+  using RankRequestBase::RankRequestBase;
   static constexpr OrvBasic::Common::MessageIDAttribute kMessageID{Orvix::Base::MessageID::MainID_Game,
                                                                    Orvix::Base::MessageID::SubID_RankSendCountryID};
   std::optional<OrvBasic::Common::MessageIDAttribute> messageID() const override { return kMessageID; }
@@ -67,6 +72,7 @@ class GameRankCountry : public RankRequestBase {
 // Sets the player's nickname; answered by a NickNameBack.
 class GameRankNickName : public RankRequestBase {
  public:
+  using RankRequestBase::RankRequestBase;
   static constexpr OrvBasic::Common::MessageIDAttribute kMessageID{Orvix::Base::MessageID::MainID_Game,
                                                                    Orvix::Base::MessageID::SubID_RankSendNickName};
   std::optional<OrvBasic::Common::MessageIDAttribute> messageID() const override { return kMessageID; }

@@ -1,5 +1,5 @@
 // JSON messages: keys as declared, in order, and replies from a server that may send anything.
-#include "services/net/json_message.h"
+#include "protocol/json_message.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "services/net/fake_data_server.h"
-#include "services/net/rank_messages.h"
+#include "protocol/rank_messages.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -1,11 +1,12 @@
 // The leaderboard messages' field lists; the order here is the order of the keys on the wire.
-#include "services/net/rank_messages.h"
+#include "protocol/rank_messages.h"
 
 #include "framework/common/common_tool.h"
 
 using OrvBasic::Common::JsonFields;
 
 RankRequestBase::RankRequestBase() : Machine(OrvBasic::Common::CommonTool::GetMachineID()) {}
+RankRequestBase::RankRequestBase(std::string machine) : Machine(std::move(machine)) {}
 
 void RankRequestBase::VisitFields(JsonFields& fields) {
   fields.Field("KindID", KindID);

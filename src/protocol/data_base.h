@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "services/net/json_message.h"
+#include "protocol/json_message.h"
 
 namespace Orvix::Base {
 
