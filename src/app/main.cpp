@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ads/ad_center.h"
 #include "ads/ad_demo.h"
 #include "ads/scripted/scripted_network.h"
+#include "app/balance.h"
 #include "app/windowed_cli.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -79,9 +81,24 @@ void AddAdDemo() {
   bench->AddComponent<OrvBasic::AD::ADDemo>();
 }
 
+// The balance report's script: beside the data folder, in the source tree and installed alike.
+std::string FindReportScript(const std::string& dataDir) {
+  std::error_code ec;
+  auto script = std::filesystem::absolute(dataDir, ec).parent_path() / "scripts" / "balance-report";
+  return std::filesystem::exists(script, ec) ? script.string() : std::string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // "skyhull balance ..." is "skyhull --balance ...".
+  std::vector<std::string> words(argv, argv + argc);
+  if (words.size() > 1 && words[1] == "balance") words[1] = "--balance";
+  std::vector<char*> args;
+  for (std::string& w : words) args.push_back(w.data());
+  argc = static_cast<int>(args.size());
+  argv = args.data();
+
   CLI::App app{"Skyhull: a portrait arena game of planes and fleets"};
   bool headless = false;
   int64_t frames = 0;
@@ -102,6 +119,24 @@ int main(int argc, char** argv) {
   app.add_option("--prefs", prefs,
                  "Preference store file (\":memory:\" keeps nothing; headless runs use it unless given)");
   app.add_option("--data", data, "Data folder (tables/ and resources/)");
+  std::string tables;
+  app.add_option("--tables", tables, "Headless: tables saved from the tuning panel, played in place of the shipped ones")
+      ->check(CLI::ExistingFile);
+  bool balance = false;
+  std::vector<int32_t> levels;
+  int32_t jobs = 0;
+  std::string report = "balance-report";
+  app.add_flag("--balance", balance,
+               "Balance run (also \"skyhull balance\"): --matches seeded matches (20 unless given) at each of "
+               "--levels, the level held, each from a fresh profile; lines on stdout and a report");
+  app.add_option("--levels", levels, "Balance: the difficulty levels to play (default 0 3 6 9, or --level)")
+      ->check(CLI::NonNegativeNumber)
+      ->delimiter(',');
+  app.add_option("--jobs", jobs, "Balance: worker processes at once (default: one per CPU)")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--report", report, "Balance: the report's folder (matches.jsonl, index.html and its plots)");
+  bool verbose = false;
+  app.add_flag("-v,--verbose", verbose, "Show debug lines on the console (the analytics SDK calls, ...)");
   bool adDemo = false;
 #if defined(SKYHULL_DEV_TOOLS)
   app.add_flag("--ad-demo", adDemo, "Show the ad test bench in the debug overlay (scripted ad network)");
@@ -109,6 +144,7 @@ int main(int argc, char** argv) {
   WindowedOptions windowed;
   AddWindowedOptions(app, windowed);
   CLI11_PARSE(app, argc, argv);
+  if (verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Debug);
 
   engine::EngineOptions options;
   options.seed = seed;
@@ -116,6 +152,40 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(options.dataDir)) {
     std::fprintf(stderr, "skyhull: data folder %s not found (use --data DIR)\n", options.dataDir.c_str());
     return 2;
+  }
+
+  if (balance) {
+    BalanceOptions run;
+    run.engine = options;
+    run.engine.headless = true;
+    run.levels = !levels.empty() ? levels : level >= 0 ? std::vector<int32_t>{level} : std::vector<int32_t>{0, 3, 6, 9};
+    run.matches = app.count("--matches") > 0 ? matches : 20;
+    run.jobs = jobs > 0 ? jobs : std::max(1, static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
+    run.tablesFile = tables;
+    run.reportDir = report;
+    run.reportScript = FindReportScript(options.dataDir);
+    run.makeScreens = MakeScreens;
+    ProgressBar progress;
+    run.onLine = [&progress](const std::string& line) {
+      progress.Finish();
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+    };
+    run.onProgress = [&progress](double fraction) { progress.Show(fraction); };
+    BalanceResult result = RunBalance(run);
+    progress.Finish();
+    if (result.exitCode != 0) {
+      std::fprintf(stderr, "skyhull: balance: %s\n", result.error.c_str());
+      return result.exitCode;
+    }
+    if (run.reportScript.empty()) {
+      std::fprintf(stderr, "skyhull: balance: %d matches played; no report script beside %s, so no report\n",
+                   result.played, options.dataDir.c_str());
+      return 1;
+    }
+    engine::Log::Info("balance: " + std::to_string(result.played) + " matches played; report " +
+                      (std::filesystem::path(report) / "index.html").string());
+    return 0;
   }
 
   if (!headless) {
@@ -135,6 +205,7 @@ int main(int argc, char** argv) {
   run.engine = options;
   run.matches = matches;
   run.level = level;
+  run.tablesFile = tables;
   run.maxFrames = frames;
   run.makeScreens = MakeScreens;
   ProgressBar progress;
