@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= dev
 BUILD := build/$(PRESET)
 
-.PHONY: deps configure build run test test-asan bench clean
+.PHONY: deps configure build run test test-asan bench install clean
 
 deps:
 	@scripts/install-deps
@@ -28,6 +28,14 @@ bench:
 	@$(MAKE) --no-print-directory configure PRESET=release
 	@cmake --build build/release -j $(JOBS) --target skyhull_bench
 	@build/release/bench/skyhull_bench --benchmark_counters_tabular=true
+
+# The game as a desktop application (release build): binary, data, desktop entry, icon and
+# AppStream metadata under $(PREFIX); DESTDIR works as usual for packaging.
+PREFIX ?= /usr/local
+install:
+	@$(MAKE) --no-print-directory configure PRESET=release
+	@cmake --build build/release -j $(JOBS) --target skyhull
+	@cmake --install build/release --prefix $(PREFIX)
 
 clean:
 	@rm -rf build

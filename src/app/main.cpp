@@ -26,14 +26,21 @@ namespace {
 
 // The data folder: the one given, else the source tree's (a developer build), else the one
 // beside the executable (an installed game).
+// An installed game's own data (share/skyhull/data beside its bin folder) comes before the
+// source tree's, so an installed copy never plays a checkout's tables.
 std::string FindDataDir(const std::string& given, const char* argv0) {
   if (!given.empty()) return given;
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) exe = std::filesystem::absolute(argv0, ec);
+#ifdef SKYHULL_INSTALLED_DATA
+  const auto installed = (exe.parent_path() / SKYHULL_INSTALLED_DATA).lexically_normal();
+  if (std::filesystem::is_directory(installed / "tables", ec)) return installed.string();
+#endif
 #ifdef SKYHULL_DATA_DIR
   if (std::filesystem::is_directory(SKYHULL_DATA_DIR)) return SKYHULL_DATA_DIR;
 #endif
-  std::error_code ec;
-  auto beside = std::filesystem::absolute(argv0, ec).parent_path() / "data";
-  return beside.string();
+  return (exe.parent_path() / "data").string();
 }
 
 // A progress bar on stderr, drawn only for a person watching: when stderr is a terminal and the
@@ -100,6 +107,9 @@ int main(int argc, char** argv) {
   argv = args.data();
 
   CLI::App app{"Skyhull: a portrait arena game of planes and fleets"};
+#ifdef SKYHULL_VERSION
+  app.set_version_flag("--version", std::string("skyhull ") + SKYHULL_VERSION);
+#endif
   bool headless = false;
   int64_t frames = 0;
   int32_t matches = 1;
