@@ -27,7 +27,7 @@ test-asan:
 bench:
 	@$(MAKE) --no-print-directory configure PRESET=release
 	@cmake --build build/release -j $(JOBS) --target skyhull_bench
-	@build/release/bench/skyhull_bench --benchmark_counters_tabular=true
+	@SKYHULL_DATA=$(CURDIR)/data build/release/bench/skyhull_bench --benchmark_counters_tabular=true
 
 # The game as a desktop application (release build): binary, data, desktop entry, icon and
 # AppStream metadata under $(PREFIX); DESTDIR works as usual for packaging.
