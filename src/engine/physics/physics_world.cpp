@@ -236,14 +236,20 @@ inline bool AllFinite(Vector3 p, float r) { return (p.x - p.x) + (p.y - p.y) + (
 
 }  // namespace
 
-// Inline, with each axis spelt out: the gather adds every collider of a match to a run.
-inline void PhysicsWorld::AddToRun(size_t entry, const Bounds& box, uint32_t layerBit, uint32_t soleIgnored) {
+// Inline, with each axis spelt out: the gather adds every collider of a match to a run. Each
+// layer fills runs of its own, so a run holds one layer and a trigger passes over the runs of
+// layers it does not reach (a searchlight over the food, a mouth over the planes) with one test.
+inline void PhysicsWorld::AddToRun(uint32_t entry, const Bounds& box, uint8_t layer, uint32_t soleIgnored) {
   const Vector3 lo = box.min(), hi = box.max();
-  Run& r = runs_[entry / kRunLength];
-  if (entry % kRunLength == 0) {  // the entry opens a run
-    r = {lo, hi, layerBit, soleIgnored};
+  uint32_t& open = openRun_[layer];
+  if (open == kNoRun || runs_[open].count == kRunLength) {  // the entry opens a run
+    open = runCount_++;
+    runs_[open] = {lo, hi, 1u << layer, soleIgnored, 1};
+    runMembers_[size_t{open} * kRunLength] = entry;
     return;
   }
+  Run& r = runs_[open];
+  runMembers_[size_t{open} * kRunLength + r.count++] = entry;
   if (r.ignoredBy != soleIgnored) r.ignoredBy = 0;
   r.min.x = lo.x < r.min.x ? lo.x : r.min.x;
   r.min.y = lo.y < r.min.y ? lo.y : r.min.y;
@@ -251,7 +257,6 @@ inline void PhysicsWorld::AddToRun(size_t entry, const Bounds& box, uint32_t lay
   r.max.x = hi.x > r.max.x ? hi.x : r.max.x;
   r.max.y = hi.y > r.max.y ? hi.y : r.max.y;
   r.max.z = hi.z > r.max.z ? hi.z : r.max.z;
-  r.layers |= layerBit;
 }
 
 void PhysicsWorld::Gather() {
@@ -267,7 +272,11 @@ void PhysicsWorld::Gather() {
   // to the entries made (growing back next step costs only the few left out).
   entries_.resize(n);
   boxes_.resize(n);
-  runs_.resize((n + kRunLength - 1) / kRunLength);
+  // At most one run per layer is not full.
+  runs_.resize(n / kRunLength + 32);
+  runMembers_.resize(runs_.size() * kRunLength);
+  runCount_ = 0;
+  for (uint32_t& open : openRun_) open = kNoRun;
 
   // Colliders register in creation order, so a fleet's planes mostly follow each other and
   // share their host's frame. The columns are written through plain pointers: a byte store
@@ -316,14 +325,14 @@ void PhysicsWorld::Gather() {
     entries[m] = {static_cast<uint32_t>(k), boxShape};
     boxes[m] = bounds;
     if (p.trigger) triggerEntries_.push_back(static_cast<uint32_t>(m));
-    AddToRun(m, bounds, layerBit, p.soleIgnored);
+    AddToRun(static_cast<uint32_t>(m), bounds, p.layer, p.soleIgnored);
     present |= layerBit;
     ++m;
   }
   presentLayers_ = present;
   entries_.resize(m);
   boxes_.resize(m);
-  runs_.resize((m + kRunLength - 1) / kRunLength);
+  runs_.resize(runCount_);
 }
 
 template <class Search>
@@ -354,8 +363,9 @@ void PhysicsWorld::FindWithGrid() {
 }
 
 void PhysicsWorld::FindWithRuns() {
-  const uint32_t n = static_cast<uint32_t>(entries_.size());
   const uint32_t runCount = static_cast<uint32_t>(runs_.size());
+  const Bounds* const boxes = boxes_.data();
+  const uint32_t* const members = runMembers_.data();
   FromEachTrigger([&](const Bounds& box, uint32_t reach, uint32_t serial, auto&& found) {
     const Vector3 lo = box.min(), hi = box.max();
     for (uint32_t r = 0; r < runCount; ++r) {
@@ -365,9 +375,10 @@ void PhysicsWorld::FindWithRuns() {
       if (lo.x > run.max.x || hi.x < run.min.x || lo.y > run.max.y || hi.y < run.min.y || lo.z > run.max.z ||
           hi.z < run.min.z)
         continue;
-      const uint32_t end = std::min(n, (r + 1) * kRunLength);
-      for (uint32_t j = r * kRunLength; j < end; ++j)
-        if ((1u << ProxyAt(j).layer) & reach) found(j);
+      // The run is of one layer in reach: only the bounds are left to look at.
+      const uint32_t* const entry = members + size_t{r} * kRunLength;
+      for (uint32_t k = 0; k < run.count; ++k)
+        if (box.Intersects(boxes[entry[k]])) found(entry[k]);
     }
   });
 }
