@@ -194,8 +194,9 @@ void PhysicsWorld::Step() {
   candidates_.clear();
   switch (broadPhase_) {
     case BroadPhase::Auto:
-      // A trigger costs a look at every run, against the grid's rebuild of every entry.
-      if (uint64_t(triggerEntries_.size()) * runs_.size() <= entries_.size()) {
+      // A trigger costs a look at every run, against the grid's rebuild of every entry, which
+      // costs a few run tests each.
+      if (uint64_t(triggerEntries_.size()) * runs_.size() <= 4 * uint64_t(entries_.size())) {
         FindWithRuns();
       } else {
         FindWithGrid();
@@ -236,13 +237,37 @@ inline bool AllFinite(Vector3 p, float r) { return (p.x - p.x) + (p.y - p.y) + (
 
 }  // namespace
 
-// Inline, with each axis spelt out: the gather adds every collider of a match to a run. Each
-// layer fills runs of its own, so a run holds one layer and a trigger passes over the runs of
-// layers it does not reach (a searchlight over the food, a mouth over the planes) with one test.
+// The run an entry of `layer` that ignores only `soleIgnored` goes to. Each layer fills runs of
+// its own, so a run holds one layer and a trigger passes over the runs of layers it does not
+// reach (a searchlight over the food, a mouth over the planes) with one test. Colliders that
+// ignore one partner only keep to runs of their own as well: a fleet's planes ignore their
+// host's searchlight, so its planes fill runs that lie close around the host (other
+// searchlights pass over them with the bounds test) and that its own searchlight skips whole.
+inline uint32_t& PhysicsWorld::OpenRun(uint8_t layer, uint32_t soleIgnored) {
+  if (soleIgnored == 0) return openRun_[layer];
+  // A small open-addressed table, emptied every gather; past kMaxKeyedRuns partners the rest
+  // share their layer's runs.
+  const uint64_t key = (uint64_t{layer} << 32) | soleIgnored;
+  size_t slot = (soleIgnored * 2654435761u + layer) & (kKeyedSlots - 1);
+  while (keyed_[slot].key != 0) {
+    if (keyed_[slot].key == key) return keyed_[slot].run;
+    slot = (slot + 1) & (kKeyedSlots - 1);
+  }
+  if (keyedUsed_ == kMaxKeyedRuns) return openRun_[layer];
+  ++keyedUsed_;
+  keyed_[slot] = {key, kNoRun};
+  return keyed_[slot].run;
+}
+
+// Inline, with each axis spelt out: the gather adds every collider of a match to a run.
 inline void PhysicsWorld::AddToRun(uint32_t entry, const Bounds& box, uint8_t layer, uint32_t soleIgnored) {
   const Vector3 lo = box.min(), hi = box.max();
-  uint32_t& open = openRun_[layer];
+  uint32_t& open = OpenRun(layer, soleIgnored);
   if (open == kNoRun || runs_[open].count == kRunLength) {  // the entry opens a run
+    if (runCount_ == runs_.size()) {
+      runs_.resize(runs_.size() * 2 + 1);
+      runMembers_.resize(runs_.size() * kRunLength);
+    }
     open = runCount_++;
     runs_[open] = {lo, hi, 1u << layer, soleIgnored, 1};
     runMembers_[size_t{open} * kRunLength] = entry;
@@ -272,11 +297,16 @@ void PhysicsWorld::Gather() {
   // to the entries made (growing back next step costs only the few left out).
   entries_.resize(n);
   boxes_.resize(n);
-  // At most one run per layer is not full.
-  runs_.resize(n / kRunLength + 32);
+  // At most one run per layer, and one per layer and sole partner, is not full (more room is
+  // made when a step has more).
+  runs_.resize(n / kRunLength + 32 + kMaxKeyedRuns);
   runMembers_.resize(runs_.size() * kRunLength);
   runCount_ = 0;
   for (uint32_t& open : openRun_) open = kNoRun;
+  if (keyedUsed_ != 0) {
+    for (KeyedRun& k : keyed_) k.key = 0;
+    keyedUsed_ = 0;
+  }
 
   // Colliders register in creation order, so a fleet's planes mostly follow each other and
   // share their host's frame. The columns are written through plain pointers: a byte store

@@ -145,6 +145,8 @@ class PhysicsWorld {
   // Adds the entry just gathered to its layer's open run, opening one every kRunLength entries
   // of the layer.
   void AddToRun(uint32_t entry, const Bounds& box, uint8_t layer, uint32_t soleIgnored);
+  // The index of the run being filled for entries of `layer` that ignore only `soleIgnored`.
+  uint32_t& OpenRun(uint8_t layer, uint32_t soleIgnored);
   void Consider(uint32_t i, uint32_t j);
   void Deliver();
   // Sends one side of a pair its callback when both colliders are still in the world.
@@ -177,8 +179,9 @@ class PhysicsWorld {
   uint32_t presentLayers_ = 0;
   std::vector<uint32_t> found_;
   static constexpr uint32_t kRunLength = 64;
-  // Up to kRunLength entries of one layer, gathered one after another (made one after another,
-  // so mostly near each other); their entries are in runMembers_ from run * kRunLength on.
+  // Up to kRunLength entries of one layer (and one sole partner, where they have one),
+  // gathered one after another (made one after another, so mostly near each other); their
+  // entries are in runMembers_ from run * kRunLength on.
   struct Run {
     Vector3 min, max;
     uint32_t layers;  // the layer bit of its entries
@@ -192,6 +195,15 @@ class PhysicsWorld {
   std::vector<uint32_t> runMembers_;
   uint32_t runCount_ = 0;
   uint32_t openRun_[32];  // each layer's run being filled, or kNoRun
+  // The same for colliders that ignore one partner only, by layer and partner.
+  struct KeyedRun {
+    uint64_t key = 0;  // layer << 32 | sole partner's serial (never 0); 0: a free slot
+    uint32_t run = kNoRun;
+  };
+  static constexpr size_t kKeyedSlots = 64;
+  static constexpr size_t kMaxKeyedRuns = 40;
+  KeyedRun keyed_[kKeyedSlots];
+  size_t keyedUsed_ = 0;
   std::vector<uint32_t> triggerEntries_;  // the entries that are triggers, in order
   std::vector<Candidate> candidates_;
   HashGrid grid_;
