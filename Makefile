@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= dev
 BUILD := build/$(PRESET)
 
-.PHONY: deps configure build run run-server test test-asan fuzz bench bench-server clean web serve-web test-browser bench-web
+.PHONY: deps configure build run run-server test test-asan fuzz bench bench-server install clean web serve-web test-browser bench-web
 
 deps:
 	@scripts/install-deps
@@ -39,7 +39,15 @@ fuzz:
 bench:
 	@$(MAKE) --no-print-directory configure PRESET=release
 	@cmake --build build/release -j $(JOBS) --target skyhull_bench
-	@build/release/bench/skyhull_bench --benchmark_counters_tabular=true
+	@SKYHULL_DATA=$(CURDIR)/data build/release/bench/skyhull_bench --benchmark_counters_tabular=true
+
+# The game as a desktop application (release build): binary, data, desktop entry, icon and
+# AppStream metadata under $(PREFIX); DESTDIR works as usual for packaging.
+PREFIX ?= /usr/local
+install:
+	@$(MAKE) --no-print-directory configure PRESET=release
+	@cmake --build build/release -j $(JOBS) --target skyhull
+	@cmake --install build/release --prefix $(PREFIX)
 
 # The browser build (Debian's emscripten, nothing downloaded) into build/web: page, script,
 # WebAssembly module and packed data. `make serve-web` serves it on loopback (PORT=8080 by

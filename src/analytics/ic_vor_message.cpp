@@ -18,7 +18,7 @@ void IcVorMessage::Init(int32_t typeID, std::string url, std::string packageName
   this->url = std::move(url);
   this->packageName = std::move(packageName);
   if (this->url.empty()) {
-    engine::Log::Info("IcVorMgr: no collection address is configured, so no message is posted");
+    engine::Log::Debug("IcVorMgr: no collection address is configured, so no message is posted");
   }
   Send(IcVorConst::GameLogin, "",
        {{IcVorConst::PhoneModel, OrvSDK::GetPhoneBrand()},

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ads/ad_center.h"
 #include "ads/ad_demo.h"
 #include "ads/scripted/scripted_network.h"
+#include "app/balance.h"
 #include "app/windowed_cli.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -26,14 +28,21 @@ namespace {
 
 // The data folder: the one given, else the source tree's (a developer build), else the one
 // beside the executable (an installed game).
+// An installed game's own data (share/skyhull/data beside its bin folder) comes before the
+// source tree's, so an installed copy never plays a checkout's tables.
 std::string FindDataDir(const std::string& given, const char* argv0) {
   if (!given.empty()) return given;
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) exe = std::filesystem::absolute(argv0, ec);
+#ifdef SKYHULL_INSTALLED_DATA
+  const auto installed = (exe.parent_path() / SKYHULL_INSTALLED_DATA).lexically_normal();
+  if (std::filesystem::is_directory(installed / "tables", ec)) return installed.string();
+#endif
 #ifdef SKYHULL_DATA_DIR
   if (std::filesystem::is_directory(SKYHULL_DATA_DIR)) return SKYHULL_DATA_DIR;
 #endif
-  std::error_code ec;
-  auto beside = std::filesystem::absolute(argv0, ec).parent_path() / "data";
-  return beside.string();
+  return (exe.parent_path() / "data").string();
 }
 
 // A progress bar on stderr, drawn only for a person watching: when stderr is a terminal and the
@@ -84,10 +93,28 @@ void AddAdDemo() {
   bench->AddComponent<OrvBasic::AD::ADDemo>();
 }
 
+// The balance report's script: beside the data folder, in the source tree and installed alike.
+std::string FindReportScript(const std::string& dataDir) {
+  std::error_code ec;
+  auto script = std::filesystem::absolute(dataDir, ec).parent_path() / "scripts" / "balance-report";
+  return std::filesystem::exists(script, ec) ? script.string() : std::string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // "skyhull balance ..." is "skyhull --balance ...".
+  std::vector<std::string> words(argv, argv + argc);
+  if (words.size() > 1 && words[1] == "balance") words[1] = "--balance";
+  std::vector<char*> args;
+  for (std::string& w : words) args.push_back(w.data());
+  argc = static_cast<int>(args.size());
+  argv = args.data();
+
   CLI::App app{"Skyhull: a portrait arena game of planes and fleets"};
+#ifdef SKYHULL_VERSION
+  app.set_version_flag("--version", std::string("skyhull ") + SKYHULL_VERSION);
+#endif
   bool headless = false;
   int64_t frames = 0;
   int32_t matches = 1;
@@ -110,6 +137,24 @@ int main(int argc, char** argv) {
   std::string server;
   app.add_option("--server", server,
                  "Data server for the leaderboard, http://host:port; stored as the setting (\"off\" clears it)");
+  std::string tables;
+  app.add_option("--tables", tables, "Headless: tables saved from the tuning panel, played in place of the shipped ones")
+      ->check(CLI::ExistingFile);
+  bool balance = false;
+  std::vector<int32_t> levels;
+  int32_t jobs = 0;
+  std::string report = "balance-report";
+  app.add_flag("--balance", balance,
+               "Balance run (also \"skyhull balance\"): --matches seeded matches (20 unless given) at each of "
+               "--levels, the level held, each from a fresh profile; lines on stdout and a report");
+  app.add_option("--levels", levels, "Balance: the difficulty levels to play (default 0 3 6 9, or --level)")
+      ->check(CLI::NonNegativeNumber)
+      ->delimiter(',');
+  app.add_option("--jobs", jobs, "Balance: worker processes at once (default: one per CPU)")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--report", report, "Balance: the report's folder (matches.jsonl, index.html and its plots)");
+  bool verbose = false;
+  app.add_flag("-v,--verbose", verbose, "Show debug lines on the console (the analytics SDK calls, ...)");
   bool adDemo = false;
 #if defined(SKYHULL_DEV_TOOLS)
   app.add_flag("--ad-demo", adDemo, "Show the ad test bench in the debug overlay (scripted ad network)");
@@ -132,6 +177,7 @@ int main(int argc, char** argv) {
     if (serverHost) store.SetString(OrvBasic::Common::DataServerConfig::kHostPrefKey, *serverHost);
     else store.DeleteKey(OrvBasic::Common::DataServerConfig::kHostPrefKey);
   };
+  if (verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Debug);
 
   engine::EngineOptions options;
   options.seed = seed;
@@ -139,6 +185,40 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(options.dataDir)) {
     std::fprintf(stderr, "skyhull: data folder %s not found (use --data DIR)\n", options.dataDir.c_str());
     return 2;
+  }
+
+  if (balance) {
+    BalanceOptions run;
+    run.engine = options;
+    run.engine.headless = true;
+    run.levels = !levels.empty() ? levels : level >= 0 ? std::vector<int32_t>{level} : std::vector<int32_t>{0, 3, 6, 9};
+    run.matches = app.count("--matches") > 0 ? matches : 20;
+    run.jobs = jobs > 0 ? jobs : std::max(1, static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
+    run.tablesFile = tables;
+    run.reportDir = report;
+    run.reportScript = FindReportScript(options.dataDir);
+    run.makeScreens = MakeScreens;
+    ProgressBar progress;
+    run.onLine = [&progress](const std::string& line) {
+      progress.Finish();
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+    };
+    run.onProgress = [&progress](double fraction) { progress.Show(fraction); };
+    BalanceResult result = RunBalance(run);
+    progress.Finish();
+    if (result.exitCode != 0) {
+      std::fprintf(stderr, "skyhull: balance: %s\n", result.error.c_str());
+      return result.exitCode;
+    }
+    if (run.reportScript.empty()) {
+      std::fprintf(stderr, "skyhull: balance: %d matches played; no report script beside %s, so no report\n",
+                   result.played, options.dataDir.c_str());
+      return 1;
+    }
+    engine::Log::Info("balance: " + std::to_string(result.played) + " matches played; report " +
+                      (std::filesystem::path(report) / "index.html").string());
+    return 0;
   }
 
   if (!headless) {
@@ -159,6 +239,7 @@ int main(int argc, char** argv) {
   run.engine = options;
   run.matches = matches;
   run.level = level;
+  run.tablesFile = tables;
   run.maxFrames = frames;
   run.makeScreens = [&storeServer] {
     storeServer();

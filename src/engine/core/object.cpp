@@ -79,6 +79,7 @@ void ObjectRegistry::Remove(ObjectId id) {
   objects_[id.index] = nullptr;
   free_.push_back(id.index);
   --live_;
+  ++removals_;
 }
 
 Object::Object() {

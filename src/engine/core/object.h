@@ -36,6 +36,10 @@ class ObjectRegistry {
   // Serials are never reused, so a matching serial alone says the object is the one named.
   bool IsAlive(ObjectId id) const { return id && id.index < serials_.size() && serials_[id.index] == id.serial; }
   size_t liveCount() const { return live_; }
+  // Objects removed so far from any registry in this process: while it and the live registry
+  // stand still, no id that was alive has stopped being so (a list of references needs no
+  // pruning).
+  static uint64_t removals() { return removals_; }
   // The serial table as it stands, for loops that check many ids: the view holds the table's
   // address and size in locals, where a check through the registry reloads them after every
   // store the loop makes. Valid until the next object is made.
@@ -67,6 +71,7 @@ class ObjectRegistry {
   std::vector<Object*> objects_;
   std::vector<uint32_t> free_;
   size_t live_ = 0;
+  static inline uint64_t removals_ = 0;
 };
 
 // Base of everything a Ref<T> can point at. Registers itself with the current engine.

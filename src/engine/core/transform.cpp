@@ -2,6 +2,7 @@
 #include "engine/core/transform.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "engine/core/address_sanitizer.h"
 #include "engine/core/scene.h"
@@ -161,7 +162,20 @@ void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
 }
 
 void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo) {
-  Quaternion q = Quaternion::AngleAxis(degrees, axis);
+  // A spin turns by the same angle about the same axis step after step (food on the floor
+  // does, every fixed step): the last turn made is kept, bit for bit the one made anew.
+  struct LastTurn {
+    Vector3 axis;
+    float degrees;
+    Quaternion q;
+    bool made = false;
+  };
+  static thread_local LastTurn last;
+  if (!last.made || std::memcmp(&last.axis, &axis, sizeof axis) != 0 ||
+      std::memcmp(&last.degrees, &degrees, sizeof degrees) != 0) {
+    last = {axis, degrees, Quaternion::AngleAxis(degrees, axis), true};
+  }
+  const Quaternion q = last.q;
   if (relativeTo == Space::Self) {
     localRotation(localRotation_ * q);
   } else {

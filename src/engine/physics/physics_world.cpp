@@ -194,8 +194,9 @@ void PhysicsWorld::Step() {
   candidates_.clear();
   switch (broadPhase_) {
     case BroadPhase::Auto:
-      // A trigger costs a look at every run, against the grid's rebuild of every entry.
-      if (uint64_t(triggerEntries_.size()) * runs_.size() <= entries_.size()) {
+      // A trigger costs a look at every run, against the grid's rebuild of every entry, which
+      // costs a few run tests each.
+      if (uint64_t(triggerEntries_.size()) * runs_.size() <= 4 * uint64_t(entries_.size())) {
         FindWithRuns();
       } else {
         FindWithGrid();
@@ -236,14 +237,44 @@ inline bool AllFinite(Vector3 p, float r) { return (p.x - p.x) + (p.y - p.y) + (
 
 }  // namespace
 
+// The run an entry of `layer` that ignores only `soleIgnored` goes to. Each layer fills runs of
+// its own, so a run holds one layer and a trigger passes over the runs of layers it does not
+// reach (a searchlight over the food, a mouth over the planes) with one test. Colliders that
+// ignore one partner only keep to runs of their own as well: a fleet's planes ignore their
+// host's searchlight, so its planes fill runs that lie close around the host (other
+// searchlights pass over them with the bounds test) and that its own searchlight skips whole.
+inline uint32_t& PhysicsWorld::OpenRun(uint8_t layer, uint32_t soleIgnored) {
+  if (soleIgnored == 0) return openRun_[layer];
+  // A small open-addressed table, emptied every gather; past kMaxKeyedRuns partners the rest
+  // share their layer's runs.
+  const uint64_t key = (uint64_t{layer} << 32) | soleIgnored;
+  size_t slot = (soleIgnored * 2654435761u + layer) & (kKeyedSlots - 1);
+  while (keyed_[slot].key != 0) {
+    if (keyed_[slot].key == key) return keyed_[slot].run;
+    slot = (slot + 1) & (kKeyedSlots - 1);
+  }
+  if (keyedUsed_ == kMaxKeyedRuns) return openRun_[layer];
+  ++keyedUsed_;
+  keyed_[slot] = {key, kNoRun};
+  return keyed_[slot].run;
+}
+
 // Inline, with each axis spelt out: the gather adds every collider of a match to a run.
-inline void PhysicsWorld::AddToRun(size_t entry, const Bounds& box, uint32_t layerBit, uint32_t soleIgnored) {
+inline void PhysicsWorld::AddToRun(uint32_t entry, const Bounds& box, uint8_t layer, uint32_t soleIgnored) {
   const Vector3 lo = box.min(), hi = box.max();
-  Run& r = runs_[entry / kRunLength];
-  if (entry % kRunLength == 0) {  // the entry opens a run
-    r = {lo, hi, layerBit, soleIgnored};
+  uint32_t& open = OpenRun(layer, soleIgnored);
+  if (open == kNoRun || runs_[open].count == kRunLength) {  // the entry opens a run
+    if (runCount_ == runs_.size()) {
+      runs_.resize(runs_.size() * 2 + 1);
+      runMembers_.resize(runs_.size() * kRunLength);
+    }
+    open = runCount_++;
+    runs_[open] = {lo, hi, 1u << layer, soleIgnored, 1};
+    runMembers_[size_t{open} * kRunLength] = entry;
     return;
   }
+  Run& r = runs_[open];
+  runMembers_[size_t{open} * kRunLength + r.count++] = entry;
   if (r.ignoredBy != soleIgnored) r.ignoredBy = 0;
   r.min.x = lo.x < r.min.x ? lo.x : r.min.x;
   r.min.y = lo.y < r.min.y ? lo.y : r.min.y;
@@ -251,7 +282,6 @@ inline void PhysicsWorld::AddToRun(size_t entry, const Bounds& box, uint32_t lay
   r.max.x = hi.x > r.max.x ? hi.x : r.max.x;
   r.max.y = hi.y > r.max.y ? hi.y : r.max.y;
   r.max.z = hi.z > r.max.z ? hi.z : r.max.z;
-  r.layers |= layerBit;
 }
 
 void PhysicsWorld::Gather() {
@@ -267,7 +297,16 @@ void PhysicsWorld::Gather() {
   // to the entries made (growing back next step costs only the few left out).
   entries_.resize(n);
   boxes_.resize(n);
-  runs_.resize((n + kRunLength - 1) / kRunLength);
+  // At most one run per layer, and one per layer and sole partner, is not full (more room is
+  // made when a step has more).
+  runs_.resize(n / kRunLength + 32 + kMaxKeyedRuns);
+  runMembers_.resize(runs_.size() * kRunLength);
+  runCount_ = 0;
+  for (uint32_t& open : openRun_) open = kNoRun;
+  if (keyedUsed_ != 0) {
+    for (KeyedRun& k : keyed_) k.key = 0;
+    keyedUsed_ = 0;
+  }
 
   // Colliders register in creation order, so a fleet's planes mostly follow each other and
   // share their host's frame. The columns are written through plain pointers: a byte store
@@ -316,14 +355,14 @@ void PhysicsWorld::Gather() {
     entries[m] = {static_cast<uint32_t>(k), boxShape};
     boxes[m] = bounds;
     if (p.trigger) triggerEntries_.push_back(static_cast<uint32_t>(m));
-    AddToRun(m, bounds, layerBit, p.soleIgnored);
+    AddToRun(static_cast<uint32_t>(m), bounds, p.layer, p.soleIgnored);
     present |= layerBit;
     ++m;
   }
   presentLayers_ = present;
   entries_.resize(m);
   boxes_.resize(m);
-  runs_.resize((m + kRunLength - 1) / kRunLength);
+  runs_.resize(runCount_);
 }
 
 template <class Search>
@@ -354,8 +393,9 @@ void PhysicsWorld::FindWithGrid() {
 }
 
 void PhysicsWorld::FindWithRuns() {
-  const uint32_t n = static_cast<uint32_t>(entries_.size());
   const uint32_t runCount = static_cast<uint32_t>(runs_.size());
+  const Bounds* const boxes = boxes_.data();
+  const uint32_t* const members = runMembers_.data();
   FromEachTrigger([&](const Bounds& box, uint32_t reach, uint32_t serial, auto&& found) {
     const Vector3 lo = box.min(), hi = box.max();
     for (uint32_t r = 0; r < runCount; ++r) {
@@ -365,9 +405,10 @@ void PhysicsWorld::FindWithRuns() {
       if (lo.x > run.max.x || hi.x < run.min.x || lo.y > run.max.y || hi.y < run.min.y || lo.z > run.max.z ||
           hi.z < run.min.z)
         continue;
-      const uint32_t end = std::min(n, (r + 1) * kRunLength);
-      for (uint32_t j = r * kRunLength; j < end; ++j)
-        if ((1u << ProxyAt(j).layer) & reach) found(j);
+      // The run is of one layer in reach: only the bounds are left to look at.
+      const uint32_t* const entry = members + size_t{r} * kRunLength;
+      for (uint32_t k = 0; k < run.count; ++k)
+        if (box.Intersects(boxes[entry[k]])) found(entry[k]);
     }
   });
 }

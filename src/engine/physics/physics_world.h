@@ -142,8 +142,11 @@ class PhysicsWorld {
   void FindWithGrid();
   void FindWithRuns();
   void FindAllPairs();
-  // Widens the newest run by the entry just gathered, opening a run every kRunLength entries.
-  void AddToRun(size_t entry, const Bounds& box, uint32_t layerBit, uint32_t soleIgnored);
+  // Adds the entry just gathered to its layer's open run, opening one every kRunLength entries
+  // of the layer.
+  void AddToRun(uint32_t entry, const Bounds& box, uint8_t layer, uint32_t soleIgnored);
+  // The index of the run being filled for entries of `layer` that ignore only `soleIgnored`.
+  uint32_t& OpenRun(uint8_t layer, uint32_t soleIgnored);
   void Consider(uint32_t i, uint32_t j);
   void Deliver();
   // Sends one side of a pair its callback when both colliders are still in the world.
@@ -176,14 +179,31 @@ class PhysicsWorld {
   uint32_t presentLayers_ = 0;
   std::vector<uint32_t> found_;
   static constexpr uint32_t kRunLength = 64;
+  // Up to kRunLength entries of one layer (and one sole partner, where they have one),
+  // gathered one after another (made one after another, so mostly near each other); their
+  // entries are in runMembers_ from run * kRunLength on.
   struct Run {
     Vector3 min, max;
-    uint32_t layers;  // the layer bits of its entries
+    uint32_t layers;  // the layer bit of its entries
     // The collider every entry of the run ignores as its sole partner, or 0: a run of a
     // fleet's planes never pairs with its own host's searchlight, so that one skips it whole.
     uint32_t ignoredBy;
+    uint32_t count;
   };
+  static constexpr uint32_t kNoRun = UINT32_MAX;
   std::vector<Run> runs_;
+  std::vector<uint32_t> runMembers_;
+  uint32_t runCount_ = 0;
+  uint32_t openRun_[32];  // each layer's run being filled, or kNoRun
+  // The same for colliders that ignore one partner only, by layer and partner.
+  struct KeyedRun {
+    uint64_t key = 0;  // layer << 32 | sole partner's serial (never 0); 0: a free slot
+    uint32_t run = kNoRun;
+  };
+  static constexpr size_t kKeyedSlots = 64;
+  static constexpr size_t kMaxKeyedRuns = 40;
+  KeyedRun keyed_[kKeyedSlots];
+  size_t keyedUsed_ = 0;
   std::vector<uint32_t> triggerEntries_;  // the entries that are triggers, in order
   std::vector<Candidate> candidates_;
   HashGrid grid_;

@@ -31,6 +31,7 @@ struct LogState {
   int32_t nextId = 1;
   LogLevel minLevel = LogLevel::Debug;
   bool console = true;
+  LogLevel consoleLevel = LogLevel::Info;
   std::thread::id mainThreadId = std::this_thread::get_id();
   std::shared_ptr<spdlog::logger> sink;
 };
@@ -80,7 +81,7 @@ void Log::Write(LogLevel level, std::string_view message) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   if (level < s.minLevel) return;
-  if (s.console) {
+  if (s.console && level >= s.consoleLevel) {
     if (!s.sink) {
       // Not through spdlog's registry, so no other logger's name can clash with ours.
       s.sink = std::make_shared<spdlog::logger>("skyhull", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
@@ -131,6 +132,11 @@ void Log::SetMinLevel(LogLevel level) {
 void Log::SetConsole(bool enabled) {
   std::lock_guard lock(State().mutex);
   State().console = enabled;
+}
+
+void Log::SetConsoleLevel(LogLevel level) {
+  std::lock_guard lock(State().mutex);
+  State().consoleLevel = level;
 }
 
 void Log::BindMainThread() {

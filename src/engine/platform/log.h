@@ -35,6 +35,9 @@ class Log {
   static void SetMinLevel(LogLevel level);
   // The console sink is on by default; tests that count lines may turn it off.
   static void SetConsole(bool enabled);
+  // The console shows lines from this level up (info by default, so a player's terminal stays
+  // quiet); listeners still get every line from the minimum level up.
+  static void SetConsoleLevel(LogLevel level);
   // Marks the calling thread as the main thread (the engine does this when it is created).
   static void BindMainThread();
 };

@@ -183,6 +183,13 @@ class MonoFactoryBase {
 
  private:
   void PruneDead() {
+    // The owners read the lists many times a step; a handle can only have died if some object
+    // was removed since the last prune (or the engine is another one).
+    const engine::ObjectRegistry* registry = engine::ObjectRegistry::live();
+    const uint64_t removals = engine::ObjectRegistry::removals();
+    if (registry != nullptr && registry == prunedRegistry_ && removals == prunedRemovals_) return;
+    prunedRegistry_ = registry;
+    prunedRemovals_ = removals;
     auto dead = [](const Handle& h) { return h == nullptr; };
     for (const Handle& h : ObjectList_)
       if (dead(h)) keys_.erase(factory_detail::IdKey(h.id()));
@@ -195,4 +202,7 @@ class MonoFactoryBase {
   std::vector<Handle> ObjectList_;
   std::vector<Handle> ActiveList_;
   std::unordered_map<uint64_t, std::string> keys_;  // object id -> the key it was spawned from
+  // What the last prune saw: the registry and its removal count.
+  const engine::ObjectRegistry* prunedRegistry_ = nullptr;
+  uint64_t prunedRemovals_ = 0;
 };

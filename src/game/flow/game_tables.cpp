@@ -19,13 +19,29 @@ GameTables::GameTables()
 
 GameTables::~GameTables() = default;
 
+namespace {
+
+template <class T>
+bool LoadOne(const std::string& dataDir, const TableTextSource& source, const std::string& name, T& table,
+             std::string* error) {
+  if (source)
+    if (const std::string* text = source(name)) return LoadTableFromText(name, *text, table, error);
+  return LoadTable(dataDir, name, table, error);
+}
+
+}  // namespace
+
 bool LoadAllTables(const std::string& dataDir, GameTables& tables, std::string* error) {
-  if (!LoadTable(dataDir, "SkyhullConfig", *tables.SkyhullCfg, error)) return false;
-  if (!LoadTable(dataDir, "MainConfig", *tables.mainCfg, error)) return false;
-  if (!LoadTable(dataDir, "UserConfig", *tables.UserCfg, error)) return false;
-  if (!LoadTable(dataDir, "ShopSkillConfig", *tables.shopSkillCfg, error)) return false;
-  if (!LoadTable(dataDir, "SkyhullAIConfig", *tables.SkyhullAICfg, error)) return false;
-  if (!LoadTable(dataDir, "MapConfig", *tables.mapConfig, error)) return false;
+  return LoadAllTables(dataDir, tables, error, TableTextSource{});
+}
+
+bool LoadAllTables(const std::string& dataDir, GameTables& tables, std::string* error, const TableTextSource& source) {
+  if (!LoadOne(dataDir, source, "SkyhullConfig", *tables.SkyhullCfg, error)) return false;
+  if (!LoadOne(dataDir, source, "MainConfig", *tables.mainCfg, error)) return false;
+  if (!LoadOne(dataDir, source, "UserConfig", *tables.UserCfg, error)) return false;
+  if (!LoadOne(dataDir, source, "ShopSkillConfig", *tables.shopSkillCfg, error)) return false;
+  if (!LoadOne(dataDir, source, "SkyhullAIConfig", *tables.SkyhullAICfg, error)) return false;
+  if (!LoadOne(dataDir, source, "MapConfig", *tables.mapConfig, error)) return false;
 
   // A match has ten hosts with ten palette colours, and every ship's material is picked by
   // that colour: each skin row needs a material per palette entry.

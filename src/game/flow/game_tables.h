@@ -3,6 +3,7 @@
 // the first fault with one message; the app prints it and exits non-zero.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,12 @@ struct GameTables {
 // SkyhullConfig, MainConfig, UserConfig, ShopSkillConfig, SkyhullAIConfig, MapConfig, in this
 // order, then the checks between tables. False with `error` set at the first fault.
 bool LoadAllTables(const std::string& dataDir, GameTables& tables, std::string* error);
+
+// The text of table `name` ("MainConfig", ...) where it is not to come from the data folder;
+// null: the data folder's file.
+using TableTextSource = std::function<const std::string*(const std::string& name)>;
+// LoadAllTables, with each table that `source` has a text for read from that text.
+bool LoadAllTables(const std::string& dataDir, GameTables& tables, std::string* error, const TableTextSource& source);
 
 // Every template key the tables name (ship, bot, child, skin models, bullets, shadows, grounds)
 // and the fixed keys of the match world are registered. False with `error` naming the first

@@ -14,6 +14,7 @@
 #include "game/flow/game_tables.h"
 #include "game/flow/game_templates.h"
 #include "game/flow/match_driver.h"
+#include "game/flow/tuned_tables.h"
 #include "progression/user_config.h"
 
 std::string DescribeMatch(const MatchResult& result) {
@@ -29,7 +30,10 @@ HeadlessRunResult RunHeadlessMatches(const HeadlessRunOptions& options) {
   HeadlessRunResult run;
   // The tables outlive the engine: its objects point at them until they are freed.
   GameTables tables;
-  if (!LoadAllTables(options.engine.dataDir, tables, &run.error)) {
+  const bool loaded = options.tablesFile.empty()
+                          ? LoadAllTables(options.engine.dataDir, tables, &run.error)
+                          : LoadTunedTables(options.engine.dataDir, options.tablesFile, tables, &run.error);
+  if (!loaded) {
     engine::Log::Error(run.error);
     run.exitCode = 2;
     return run;

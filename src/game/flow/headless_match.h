@@ -20,6 +20,9 @@ struct HeadlessRunOptions {
   int32_t matches = 1;
   // The stored difficulty level is set to this before the first hall; negative: kept.
   int32_t level = -1;
+  // Tables saved from the tuning panel (tuned_tables.h), read over the data folder's; empty:
+  // the data folder's own.
+  std::string tablesFile;
   // Frames the whole run may take; 0: kMatchFrameSeconds of frames for every match.
   int64_t maxFrames = 0;
   // The seam the flow opens its screens through, made once the engine exists (it may register

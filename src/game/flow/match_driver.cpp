@@ -55,6 +55,7 @@ void MatchDriver::OnStatus(Status status) {
       break;
     case Status::Play:
       playStart_ = Now();
+      nextFleetSample_ = playStart_;
       if (user != nullptr) current_.level = user->Level();
       phase_ = Phase::Playing;
       break;
@@ -89,15 +90,19 @@ void MatchDriver::RecordEnd() {
     return;
   }
   current_.children = player->childAirPlaneCount();
-  if (!player->gameObject().activeSelf()) {
-    current_.ended = "destroyed";
-    return;
-  }
+  // The roster keeps every host of the match; a destroyed one is inactive (or gone).
   int32_t living = 0;
+  int32_t hosts = 0;
   if (FactoryMgr* factory = FactoryMgr::Current()) {
+    hosts = static_cast<int32_t>(factory->skyhullPoolList.size());
     for (const auto& host : factory->skyhullPoolList) {
       if (SkyhullBase* ship = host.Get(); ship != nullptr && ship->gameObject().activeSelf()) ++living;
     }
+  }
+  current_.hostsDestroyed = hosts - living;
+  if (!player->gameObject().activeSelf()) {
+    current_.ended = "destroyed";
+    return;
   }
   current_.ended = living <= 1 ? "last-standing" : "time";
 }
@@ -115,6 +120,16 @@ void MatchDriver::FinishReport() {
   if (onMatch) onMatch(reports_.back());
 }
 
+void MatchDriver::SampleFleet() {
+  if (phase_ != Phase::Playing || Now() < nextFleetSample_) return;
+  GameMain* main = GameMain::Ins();
+  GameLogic* logic = main != nullptr ? main->GameLogic.Get() : nullptr;
+  SkyhullPlayer* player = logic != nullptr ? logic->Player.Get() : nullptr;
+  if (player == nullptr) return;
+  current_.fleet.push_back(player->childAirPlaneCount());
+  nextFleetSample_ += kFleetSampleSeconds;
+}
+
 bool MatchDriver::TryPress(const char* name) {
   if (Now() < nextAttempt_) return false;
   if (!PressButton(engine_, pointer_, name)) return false;
@@ -128,6 +143,7 @@ void MatchDriver::Tick() {
     endPending_ = false;
     RecordEnd();
   }
+  SampleFleet();
   GameMain* main = GameMain::Ins();
   if (main == nullptr || done()) return;
   const Status status = main->GameStatus;

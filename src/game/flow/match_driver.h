@@ -62,6 +62,8 @@ class MatchDriver {
   void RecordEnd();
   // The profile after the payment completes the report of the match.
   void FinishReport();
+  // The player's fleet, every kFleetSampleSeconds of play.
+  void SampleFleet();
   bool TryPress(const char* name);
   double Now() const;
 
@@ -76,6 +78,7 @@ class MatchDriver {
   double buttonSeenAt_ = -1.0;
   double playStart_ = 0.0;
   double matchStart_ = 0.0;
+  double nextFleetSample_ = 0.0;
   bool endPending_ = false;
   MatchReport current_;
   std::vector<MatchReport> reports_;

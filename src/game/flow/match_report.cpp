@@ -9,9 +9,7 @@ namespace {
 // Two decimals are all a balance report reads; fewer digits also keep lines short.
 double Hundredths(double value) { return std::round(value * 100.0) / 100.0; }
 
-}  // namespace
-
-std::string MatchReportLine(const MatchReport& r) {
+nlohmann::ordered_json ReportJson(const MatchReport& r) {
   nlohmann::ordered_json line;
   line["match"] = r.match;
   line["seed"] = r.seed;
@@ -24,6 +22,17 @@ std::string MatchReportLine(const MatchReport& r) {
   line["gold"] = r.gold;
   line["ex"] = r.ex;
   line["exLevel"] = r.exLevel;
+  return line;
+}
+
+}  // namespace
+
+std::string MatchReportLine(const MatchReport& r) { return ReportJson(r).dump(); }
+
+std::string BalanceReportLine(const MatchReport& r) {
+  nlohmann::ordered_json line = ReportJson(r);
+  line["hostsDestroyed"] = r.hostsDestroyed;
+  line["fleet"] = r.fleet;
   return line.dump();
 }
 

@@ -21,10 +21,20 @@ struct MatchReport {
   int64_t gold = 0;
   int32_t ex = 0;
   int32_t exLevel = 0;
+  // For balance reports: the hosts destroyed in the match (the player's ship included) and the
+  // player's fleet every kFleetSampleSeconds of play from its start (0 s, 5 s, ...) while the
+  // match lasts; `children` is the fleet at the end.
+  int32_t hostsDestroyed = 0;
+  std::vector<int32_t> fleet;
 };
+
+inline constexpr double kFleetSampleSeconds = 5.0;
 
 // {"match":1,"seed":7,"level":0,"place":3,...}: the fields in the order above.
 std::string MatchReportLine(const MatchReport& report);
+
+// MatchReportLine's fields, then "hostsDestroyed" and "fleet": one line of a balance run.
+std::string BalanceReportLine(const MatchReport& report);
 
 // {"summary":true,"matches":2,"wanted":2,"wins":1,...}: how many matches were played of those
 // asked for, wins (first places), destroyed ships, mean place and kills, and the profile

@@ -149,21 +149,26 @@ struct SkyhullBase::FormationFrame {
   engine::Matrix4x4 toWorld;
   Vector3 up, forward, sway, still;
   float follow, cosHalfTurn;
-  const float* waves;  // sin(time + i * 0.1) for every formation point i
+  const float* waves;  // sin(time + i * 0.1) for formation point i, for each of the fleet's planes
 };
 
 namespace {
 
-// sin(time + i * 0.1) for every formation point: the same for every fleet in a step, so made
-// once per step rather than once per plane (the values are those of the per-plane call). Used
-// from the main thread only, like the rest of the match.
-const float* FormationWaves(float time) {
+// sin(time + i * 0.1) for the first `count` formation points (at most every point): the same
+// for every fleet in a step, so made once per step rather than once per plane (the values are
+// those of the per-plane call), and only as far as the largest fleet of the step reaches: a
+// match's fleets hold a hundred planes or so, not the thousand and more there are points for.
+// Used from the main thread only, like the rest of the match.
+const float* FormationWaves(float time, size_t count) {
   static std::vector<float> waves(SkyhullBase::kFormationPointCount);
   static float wavesTime = std::numeric_limits<float>::quiet_NaN();
+  static size_t wavesMade = 0;
   if (!(time == wavesTime)) {
-    for (size_t i = 0; i < waves.size(); ++i) waves[i] = std::sin(time + static_cast<float>(i) * 0.1f);
     wavesTime = time;
+    wavesMade = 0;
   }
+  for (const size_t n = std::min(count, waves.size()); wavesMade < n; ++wavesMade)
+    waves[wavesMade] = std::sin(time + static_cast<float>(wavesMade) * 0.1f);
   return waves.data();
 }
 
@@ -179,7 +184,7 @@ SkyhullBase::FormationFrame SkyhullBase::FrameForFormation(float time, float dt)
   f.still = orgin + f.up * (std::sin(time) * densityFatorY) + f.sway;
   f.follow = dt * childSpeed;
   f.cosHalfTurn = FleetMath::CosHalfAngle(kChildTurnDegrees);
-  f.waves = FormationWaves(time);
+  f.waves = FormationWaves(time, skyhullChildrenList.size());
   return f;
 }
 

@@ -3,6 +3,9 @@
 
 #include <imgui.h>
 
+#include <ctime>
+#include <filesystem>
+
 #include "engine/assets/assets.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
@@ -10,7 +13,9 @@
 #include "engine/debuggui/imgui_overlay.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/ui/image.h"
+#include "engine/platform/log.h"
 #include "game/flow/game_main.h"
+#include "game/flow/tuned_tables.h"
 #include "progression/user_config.h"
 #include "ui/screens/screen_style.h"
 #include "ui/screens/ui_wgui_fields.h"
@@ -120,6 +125,35 @@ void UIWGUI::DrawSwitches() {
   // Every stored value goes back to its default on its next read.
   if (ImGui::Button("清空存档")) engine::Engine::Get().prefs().DeleteAll();
   engine::ImGuiOverlay::NoteItem("清空存档");
+  ImGui::SameLine();
+  // The tables as edited, for a balance run (skyhull balance --tables FILE) or for the next build.
+  if (ImGui::Button("保存配置表")) SaveTables();
+  engine::ImGuiOverlay::NoteItem("保存配置表");
+  if (!lastSave_.empty()) WGField::Label(lastSave_);
+}
+
+void UIWGUI::SaveTables() {
+  if (mainConfig == nullptr || mapConfig == nullptr || skyhullConfig == nullptr || shipAIConfig == nullptr ||
+      userConfig == nullptr || skillConfig == nullptr) {
+    return;
+  }
+  std::filesystem::path folder = saveFolder;
+  if (folder.empty()) folder = std::filesystem::path(engine::PrefsStore::DefaultPath()).parent_path() / "tables";
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char name[64];
+  std::strftime(name, sizeof name, "tables-%Y%m%d-%H%M%S.json", &local);
+  const std::string path = (folder / name).string();
+  std::string error;
+  const TunedTableRefs refs{*mainConfig, *mapConfig, *skyhullConfig, *shipAIConfig, *userConfig, *skillConfig};
+  if (SaveTunedTables(engine::Engine::Get().options().dataDir, refs, path, &error)) {
+    lastSave_ = path;
+    engine::Log::Info("tables saved: " + path);
+  } else {
+    lastSave_ = error;
+    engine::Log::Warning("tables not saved: " + error);
+  }
 }
 
 void UIWGUI::DrawPage() {

@@ -51,6 +51,9 @@ class UIWGUI : public OrvBasic::UI::AirUIBase {
   ShopSkillConfig* skillConfig = nullptr;
   MapConfig* mapConfig = nullptr;
   GuiSkin guiskin;
+  // Where "保存配置表" saves the tables as JSON (tuned_tables.h), one file per press named by
+  // the time; empty: a "tables" folder beside the player's preference store.
+  std::string saveFolder;
 
   void Awake() override;
   void OnEnable() override;
@@ -60,6 +63,8 @@ class UIWGUI : public OrvBasic::UI::AirUIBase {
   void OnButtonClickCallBack(const std::string&, engine::Button*) override {}
 
   int32_t pageIndex() const { return index; }
+  // The file the last save wrote, or the fault that stopped it; empty before the first save.
+  const std::string& lastSave() const { return lastSave_; }
 
  private:
   // One draw of the panel, from the overlay.
@@ -76,6 +81,8 @@ class UIWGUI : public OrvBasic::UI::AirUIBase {
   void DrawShopBullets();
   void DrawShopLight();
   void DrawSkins();
+  // Saves the tables as they are now; the file's path or the fault goes to lastSave_.
+  void SaveTables();
 
   int32_t index = 0;                 // selected page
   int32_t diffIndex = 0;             // difficulty level shown
@@ -86,6 +93,7 @@ class UIWGUI : public OrvBasic::UI::AirUIBase {
   int32_t panelId_ = -1;
   // "关闭" runs from Update, not from inside the overlay's draw: it tears the panel down.
   bool closeRequested_ = false;
+  std::string lastSave_;
 };
 
 engine::SceneObject* BuildUIWG(engine::Scene& scene, engine::Transform* parent);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <filesystem>
+
 #include "engine/debuggui/imgui_overlay.h"
 #include "framework/event/event_const.h"
 #include "framework/event/event_dispatch.h"
@@ -13,6 +15,8 @@
 #include "game/data/shop_skill_config.h"
 #include "game/data/skyhull_ai_config.h"
 #include "game/data/table_ranges.h"
+#include "game/flow/game_tables.h"
+#include "game/flow/tuned_tables.h"
 #include "progression/user_config.h"
 #include "ui/screens/menu_screen_fixture.h"
 
@@ -132,6 +136,32 @@ TEST_F(UIWGUITest, TheSwitchesFlipTheDebugFlags) {
   EXPECT_TRUE(main->UserCfg->isPlayerReLiveDebug);
   Press("加钱");
   EXPECT_EQ(main->UserCfg->Gold(), 9999999999999);
+}
+
+TEST_F(UIWGUITest, SavingWritesTheEditedTablesAsAFileThatLoads) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "skyhull-wgui-save";
+  std::filesystem::remove_all(folder);
+  panel->saveFolder = folder.string();
+  Edit("地图结束大小", "17.5");
+  Press("tab:机器人配置");
+  Edit("子弹加速度", "6.25");
+  Press("保存配置表");
+  const std::string saved = panel->lastSave();
+  ASSERT_EQ(std::filesystem::path(saved).parent_path(), folder) << saved;
+  GameTables back;
+  std::string error;
+  ASSERT_TRUE(LoadTunedTables(SKYHULL_DATA_DIR, saved, back, &error)) << error;
+  EXPECT_EQ(back.mainCfg->EndRadius, 17.5f);
+  EXPECT_EQ(back.SkyhullAICfg->SkyhullAIConfigStructs[0].FireSkill.value2, 6.25f);
+
+  // A value the shipped checks refuse leaves no file and says why.
+  std::filesystem::remove_all(folder);
+  Press("tab:排名奖励");
+  Edit("排名0##gold", "-1");
+  Press("保存配置表");
+  EXPECT_NE(panel->lastSave().find("GoldRwards"), std::string::npos) << panel->lastSave();
+  EXPECT_FALSE(std::filesystem::exists(folder) && !std::filesystem::is_empty(folder));
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(UIWGUITest, ClosingReturnsToAFreshHall) {
