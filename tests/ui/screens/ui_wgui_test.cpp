@@ -154,12 +154,13 @@ TEST_F(UIWGUITest, SavingWritesTheEditedTablesAsAFileThatLoads) {
   EXPECT_EQ(back.mainCfg->EndRadius, 17.5f);
   EXPECT_EQ(back.SkyhullAICfg->SkyhullAIConfigStructs[0].FireSkill.value2, 6.25f);
 
-  // A value the shipped checks refuse leaves no file and says why.
+  // The fields clamp to their ranges, but a table whose values disagree with each other (an end
+  // radius above the start) is refused by the shipped checks: no file, and the reason said.
   std::filesystem::remove_all(folder);
-  Press("tab:排名奖励");
-  Edit("排名0##gold", "-1");
+  Press("tab:场景配置");
+  Edit("地图结束大小", "60");
   Press("保存配置表");
-  EXPECT_NE(panel->lastSave().find("GoldRwards"), std::string::npos) << panel->lastSave();
+  EXPECT_NE(panel->lastSave().find("EndRadius"), std::string::npos) << panel->lastSave();
   EXPECT_FALSE(std::filesystem::exists(folder) && !std::filesystem::is_empty(folder));
   std::filesystem::remove_all(folder);
 }
