@@ -28,11 +28,15 @@ set(SKYHULL_TEST_OWN_UNIT
   ui/screens/ui_guid_test.cpp ui/screens/ui_hall_test.cpp ui/screens/ui_map_test.cpp ui/screens/ui_offline_test.cpp
   ui/screens/ui_play_test.cpp ui/screens/ui_screen_seams_test.cpp ui/screens/ui_skin_test.cpp ui/screens/ui_wgui_test.cpp)
 
+# Off, every test file is its own translation unit again: a way to check that each one includes
+# what it uses.
+option(SKYHULL_TEST_UNITY "Compile the test files in batches" ON)
+
 function(skyhull_fast_test_build target)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> ${SKYHULL_COMMON_PCH} <filesystem> <fstream>
     "${CMAKE_SOURCE_DIR}/tests/support/engine_fixture.h"
     "${CMAKE_SOURCE_DIR}/src/engine/core/transform.h")
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${SKYHULL_TEST_UNITY} UNITY_BUILD_BATCH_SIZE 8)
   foreach(file IN LISTS SKYHULL_TEST_OWN_UNIT)
     set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endforeach()
