@@ -15,6 +15,7 @@ set(web_desktop_only
   engine/platform/window_input_script.cpp engine/platform/haptics.cpp
   engine/net/web_requests.cpp engine/audio/audio.cpp engine/prefs/prefs_store.cpp
   engine/ui/font_match.cpp engine/platform/md5.cpp
+  engine/ui/glyph_rasteriser_freetype.cpp
   engine/debuggui/imgui_overlay.cpp engine/debuggui/imgui_window.cpp
   ui/screens/ui_wgui.cpp ui/screens/ui_wgui_pages.cpp ui/screens/ui_wgui_fields.cpp ads/ad_demo.cpp)
 set(web_sources "")

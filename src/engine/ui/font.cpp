@@ -1,9 +1,7 @@
-// Font faces through stb_truetype (its code is compiled into libstb), the look-ups of font_match.h and
-// glyph atlases: shelves packed into 512-pixel pages, one set of pages per raster size.
+// Font faces through a GlyphRasteriser, the look-ups of font_match.h and glyph atlases: shelves
+// packed into 512-pixel pages, one set of pages per raster size.
 #include "engine/ui/font.h"
 #include "engine/ui/font_match.h"
-
-#include <stb/stb_truetype.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,12 +22,6 @@ constexpr float kApproxAscent = 0.93f, kApproxDescent = -0.24f, kApproxAdvance =
 
 bool IsWide(char32_t c) { return c >= 0x2E80; }
 }  // namespace
-
-struct Font::Face {
-  std::vector<unsigned char> data;
-  stbtt_fontinfo info{};
-  float emScale = 0;  // font units to pixels for a one-pixel em
-};
 
 struct Font::Page {
   TexturePtr texture;
@@ -54,27 +46,28 @@ bool Font::FindSystemFont(const std::string& pattern, std::string& path, int& fa
   return true;
 }
 
-bool Font::AddFace(const std::string& path, int faceIndex) {
+bool Font::AddFace(const std::string& path, int faceIndex, const GlyphRasteriser& rasteriser) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     Log::Warning("font \"" + path + "\" cannot be read");
     return false;
   }
-  auto face = std::make_unique<Face>();
-  face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  int offset = face->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(face->data.data(), faceIndex);
-  if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
-    Log::Warning("font \"" + path + "\" (face " + std::to_string(faceIndex) + ") is not a usable TrueType font");
+  std::vector<unsigned char> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string error;
+  std::unique_ptr<FontFace> face = rasteriser.Open(std::move(data), faceIndex, error);
+  if (!face) {
+    Log::Warning("font \"" + path + "\" (face " + std::to_string(faceIndex) + ") is " + error);
     return false;
   }
-  face->emScale = stbtt_ScaleForMappingEmToPixels(&face->info, 1.0f);
+  if (faces_.empty()) metrics_ = face->metrics();
   faces_.push_back(std::move(face));
   return true;
 }
 
-std::shared_ptr<Font> Font::FromFiles(const std::vector<std::pair<std::string, int>>& files) {
+std::shared_ptr<Font> Font::FromFiles(const std::vector<std::pair<std::string, int>>& files,
+                                      const GlyphRasteriser& rasteriser) {
   auto font = std::make_shared<Font>();
-  for (const auto& [path, index] : files) font->AddFace(path, index);
+  for (const auto& [path, index] : files) font->AddFace(path, index, rasteriser);
   return font;
 }
 
@@ -95,7 +88,7 @@ Font::Lookup Font::Find(char32_t c) const {
   if (it != lookups_.end()) return it->second;
   Lookup l;
   for (size_t i = 0; i < faces_.size(); ++i) {
-    int g = stbtt_FindGlyphIndex(&faces_[i]->info, static_cast<int>(c));
+    uint32_t g = faces_[i]->GlyphIndex(c);
     if (g != 0) {
       l = {static_cast<int32_t>(i), g};
       break;
@@ -109,23 +102,17 @@ bool Font::HasGlyph(char32_t c) const { return Find(c).face >= 0; }
 
 float Font::ascent(float size) const {
   if (faces_.empty()) return kApproxAscent * size;
-  int a, d, gap;
-  stbtt_GetFontVMetrics(&faces_[0]->info, &a, &d, &gap);
-  return static_cast<float>(a) * faces_[0]->emScale * size;
+  return metrics_.ascent * size;
 }
 
 float Font::descent(float size) const {
   if (faces_.empty()) return kApproxDescent * size;
-  int a, d, gap;
-  stbtt_GetFontVMetrics(&faces_[0]->info, &a, &d, &gap);
-  return static_cast<float>(d) * faces_[0]->emScale * size;
+  return metrics_.descent * size;
 }
 
 float Font::lineHeight(float size) const {
   if (faces_.empty()) return (kApproxAscent - kApproxDescent) * size;
-  int a, d, gap;
-  stbtt_GetFontVMetrics(&faces_[0]->info, &a, &d, &gap);
-  return static_cast<float>(a - d + gap) * faces_[0]->emScale * size;
+  return (metrics_.ascent - metrics_.descent + metrics_.lineGap) * size;
 }
 
 float Font::Advance(char32_t c, float size) const {
@@ -137,10 +124,8 @@ float Font::Advance(char32_t c, float size) const {
     perPixel = c == U' ' ? 0.3f : (IsWide(c) ? kApproxWide : kApproxAdvance);
   } else {
     // A character no face has draws the first face's missing-glyph box, and advances as it.
-    const Face& f = *faces_[static_cast<size_t>(std::max(l.face, 0))];
-    int advance, bearing;
-    stbtt_GetGlyphHMetrics(&f.info, l.face < 0 ? 0 : l.glyph, &advance, &bearing);
-    perPixel = static_cast<float>(advance) * f.emScale;
+    const FontFace& f = *faces_[static_cast<size_t>(std::max(l.face, 0))];
+    perPixel = f.Advance(l.face < 0 ? 0 : l.glyph);
   }
   advances_[c] = perPixel;
   return perPixel * size;
@@ -149,8 +134,7 @@ float Font::Advance(char32_t c, float size) const {
 float Font::Kerning(char32_t left, char32_t right, float size) const {
   Lookup a = Find(left), b = Find(right);
   if (a.face < 0 || a.face != b.face) return 0;
-  const Face& f = *faces_[static_cast<size_t>(a.face)];
-  return static_cast<float>(stbtt_GetGlyphKernAdvance(&f.info, a.glyph, b.glyph)) * f.emScale * size;
+  return faces_[static_cast<size_t>(a.face)]->Kerning(left, right) * size;
 }
 
 Font::GlyphImage Font::Glyph(char32_t c, int32_t rasterSize) {
@@ -165,12 +149,9 @@ Font::GlyphImage Font::Glyph(char32_t c, int32_t rasterSize) {
   }
 
   Lookup l = Find(c);
-  const Face& f = *faces_[static_cast<size_t>(std::max(l.face, 0))];
-  int glyph = l.face < 0 ? 0 : l.glyph;
-  float scale = f.emScale * static_cast<float>(rasterSize);
-  int x0, y0, x1, y1;
-  stbtt_GetGlyphBitmapBox(&f.info, glyph, scale, scale, &x0, &y0, &x1, &y1);
-  int w = x1 - x0, h = y1 - y0;
+  const FontFace& f = *faces_[static_cast<size_t>(std::max(l.face, 0))];
+  GlyphBitmap bitmap = f.Render(l.face < 0 ? 0 : l.glyph, rasterSize);
+  int w = bitmap.width, h = bitmap.height;
   GlyphImage img;
   int32_t pageIndex = -1;
   if (w > 0 && h > 0 && w + 2 * kPadding <= kPageSize && h + 2 * kPadding <= kPageSize) {
@@ -187,12 +168,10 @@ Font::GlyphImage Font::Glyph(char32_t c, int32_t rasterSize) {
       page = &atlas->pages.back();
     }
     int px = page->shelfX + kPadding, py = page->shelfY + kPadding;
-    std::vector<unsigned char> bitmap(static_cast<size_t>(w) * static_cast<size_t>(h));
-    stbtt_MakeGlyphBitmap(&f.info, bitmap.data(), w, h, w, scale, scale, glyph);
     // The bitmap's rows run top down; the texture's run from the bottom.
     for (int r = 0; r < h; ++r)
       for (int k = 0; k < w; ++k) {
-        float a = static_cast<float>(bitmap[static_cast<size_t>(r) * static_cast<size_t>(w) + static_cast<size_t>(k)]) / 255.0f;
+        float a = static_cast<float>(bitmap.coverage[static_cast<size_t>(r) * static_cast<size_t>(w) + static_cast<size_t>(k)]) / 255.0f;
         page->texture->SetPixel(px + k, py + (h - 1 - r), Color(1, 1, 1, a));
       }
     page->shelfX += w + 2 * kPadding;
@@ -203,7 +182,7 @@ Font::GlyphImage Font::Glyph(char32_t c, int32_t rasterSize) {
     img.revision = page->revision;
     img.uvMin = {static_cast<float>(px) / fs, static_cast<float>(py) / fs};
     img.uvMax = {static_cast<float>(px + w) / fs, static_cast<float>(py + h) / fs};
-    img.offset = {static_cast<float>(x0), static_cast<float>(-y1)};
+    img.offset = {static_cast<float>(bitmap.left), static_cast<float>(bitmap.top - h)};
     img.size = {static_cast<float>(w), static_cast<float>(h)};
     pageIndex = static_cast<int32_t>(atlas->pages.size() - 1);
   }

@@ -1,5 +1,6 @@
-// Font: metrics and glyph images from TrueType faces (stb_truetype), found on the system through
-// fontconfig, so text measures the same headless and windowed. A font may hold fallback faces
+// Font: metrics and glyph images from TrueType faces, read by a GlyphRasteriser (FreeType with
+// HarfBuzz on the desktop, stb_truetype on the web) and found on the system through fontconfig,
+// so text measures the same headless and windowed. A font may hold fallback faces
 // for characters its first face lacks (CJK). With no usable face at all it falls back to
 // estimated metrics, with a warning, and draws no glyphs.
 #pragma once
@@ -14,6 +15,7 @@
 
 #include "engine/core/vector.h"
 #include "engine/render/texture.h"
+#include "engine/ui/glyph_rasteriser.h"
 
 namespace engine {
 
@@ -34,9 +36,10 @@ class Font {
 
   // "sans-serif" with a "sans-serif:lang=zh-cn" fallback, loaded once per process.
   static std::shared_ptr<Font> Default();
-  // The faces of these files (path, face index), first one first; a file that cannot be read
-  // is skipped with a warning.
-  static std::shared_ptr<Font> FromFiles(const std::vector<std::pair<std::string, int>>& files);
+  // The faces of these files (path, face index), first one first, read by `rasteriser`; a file
+  // that cannot be read is skipped with a warning.
+  static std::shared_ptr<Font> FromFiles(const std::vector<std::pair<std::string, int>>& files,
+                                         const GlyphRasteriser& rasteriser = GlyphRasteriser::Default());
   // The file fontconfig matches for a pattern such as "sans-serif"; false when none.
   static bool FindSystemFont(const std::string& pattern, std::string& path, int& faceIndex);
 
@@ -57,18 +60,18 @@ class Font {
   GlyphImage Glyph(char32_t c, int32_t rasterSize);
 
  private:
-  struct Face;
   struct Page;
   struct Atlas;
   struct Lookup {
     int32_t face = -1;  // -1: no face has it
-    int32_t glyph = 0;
+    uint32_t glyph = 0;
   };
 
   Lookup Find(char32_t c) const;
-  bool AddFace(const std::string& path, int faceIndex);
+  bool AddFace(const std::string& path, int faceIndex, const GlyphRasteriser& rasteriser);
 
-  std::vector<std::unique_ptr<Face>> faces_;
+  std::vector<std::unique_ptr<FontFace>> faces_;
+  FaceMetrics metrics_;  // the first face's
   mutable std::unordered_map<char32_t, Lookup> lookups_;
   mutable std::unordered_map<char32_t, float> advances_;  // per pixel of em
   std::map<int32_t, std::unique_ptr<Atlas>> atlases_;      // by raster size
