@@ -23,8 +23,8 @@ endfunction()
 # that clashes goes here too.
 set(SKYHULL_TEST_OWN_UNIT
   engine/core/transform_test.cpp framework/event/dispatcher_test.cpp framework/fsm/state_machine_test.cpp
-  framework/pool/pool_manager_test.cpp
-  progression/shop_skill_config_test.cpp progression/user_config_test.cpp
+  framework/pool/pool_manager_test.cpp game/ships/food_base_test.cpp
+  game/data/shop_skill_config_test.cpp progression/user_config_test.cpp app/main_test.cpp app/windowed_run_test.cpp
   ui/screens/ui_guid_test.cpp ui/screens/ui_hall_test.cpp ui/screens/ui_map_test.cpp ui/screens/ui_offline_test.cpp
   ui/screens/ui_play_test.cpp ui/screens/ui_screen_seams_test.cpp ui/screens/ui_skin_test.cpp ui/screens/ui_wgui_test.cpp)
 
@@ -41,4 +41,9 @@ function(skyhull_fast_test_build target)
     set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endforeach()
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  # A batch includes its test files as headers, so GCC takes each file's fixtures in an anonymous
+  # namespace for a header's and warns that the tests deriving from them use it.
+  if(SKYHULL_TEST_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()

@@ -70,8 +70,11 @@ TEST_F(RunBalance, HoldsEachLevelWritesOrderedLinesAndTheReport) {
   ASSERT_EQ(WEXITSTATUS(plain.status), 0);
   nlohmann::json alone = nlohmann::json::parse(plain.lines.at(0));
   nlohmann::json balanced = nlohmann::json::parse(run.lines[3]);
-  for (const auto& [key, value] : alone.items())
-    if (key != "match") EXPECT_EQ(balanced[key], value) << key;
+  for (const auto& [key, value] : alone.items()) {
+    if (key != "match") {
+      EXPECT_EQ(balanced[key], value) << key;
+    }
+  }
 
   std::ifstream file(report / "matches.jsonl");
   std::vector<std::string> saved;

@@ -98,8 +98,12 @@ TEST(StoredProfileCheck, DamagedValuesAreKeptAsideAndRepairedOrRemoved) {
       EXPECT_TRUE(repairs.empty());
       EXPECT_TRUE(log.lines.empty());
       EXPECT_FALSE(store->HasKey(c.key + ".kept"));
-      if (const auto* text = std::get_if<std::string>(&c.expected)) EXPECT_EQ(store->GetString(c.key), *text);
-      if (const auto* number = std::get_if<int32_t>(&c.expected)) EXPECT_EQ(store->GetInt(c.key, -1), *number);
+      if (const auto* text = std::get_if<std::string>(&c.expected)) {
+        EXPECT_EQ(store->GetString(c.key), *text);
+      }
+      if (const auto* number = std::get_if<int32_t>(&c.expected)) {
+        EXPECT_EQ(store->GetInt(c.key, -1), *number);
+      }
       continue;
     }
     ASSERT_EQ(repairs.size(), 1u);
@@ -107,9 +111,15 @@ TEST(StoredProfileCheck, DamagedValuesAreKeptAsideAndRepairedOrRemoved) {
     EXPECT_EQ(repairs[0].keptAs, c.key + ".kept");
     EXPECT_EQ(store->GetString(c.key + ".kept", "?"), c.kept);
     EXPECT_EQ(repairs[0].removed, std::holds_alternative<std::monostate>(c.expected));
-    if (const auto* text = std::get_if<std::string>(&c.expected)) EXPECT_EQ(store->GetString(c.key, "?"), *text);
-    if (const auto* number = std::get_if<int32_t>(&c.expected)) EXPECT_EQ(store->GetInt(c.key, -1), *number);
-    if (std::holds_alternative<std::monostate>(c.expected)) EXPECT_FALSE(store->HasKey(c.key));
+    if (const auto* text = std::get_if<std::string>(&c.expected)) {
+      EXPECT_EQ(store->GetString(c.key, "?"), *text);
+    }
+    if (const auto* number = std::get_if<int32_t>(&c.expected)) {
+      EXPECT_EQ(store->GetInt(c.key, -1), *number);
+    }
+    if (std::holds_alternative<std::monostate>(c.expected)) {
+      EXPECT_FALSE(store->HasKey(c.key));
+    }
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("\"" + c.key + "\""), std::string::npos) << log.lines[0];
     EXPECT_NE(log.lines[0].find("kept aside as \"" + c.key + ".kept\""), std::string::npos) << log.lines[0];
