@@ -155,7 +155,7 @@ void FlyGold::Add(engine::Vector2 start, engine::Vector2 end, int32_t count, Ite
   if (!m_Camera) {
     // The template cannot know the scene's UI camera; the scene lookup has it.
     GameMain* main = GameMain::Ins();
-    if (main != nullptr && main->SceneReflection) m_Camera = main->SceneReflection->Get<engine::Camera>("UICam");
+    if (main != nullptr && main->SceneReflection()) m_Camera = main->SceneReflection()->Get<engine::Camera>("UICam");
   }
   if (!m_Camera) {
     engine::Log::Warning("FlyGold: no camera, no coins");

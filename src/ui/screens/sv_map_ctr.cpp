@@ -8,7 +8,7 @@
 
 void SVMapCtr::Start() {
   GameMain* main = GameMain::Ins();
-  MapConfig* maps = main != nullptr ? main->mapConfig : nullptr;
+  MapConfig* maps = main != nullptr ? main->mapConfig() : nullptr;
   if (maps == nullptr) {
     engine::Log::Warning("SVMapCtr: no map table; the list stays empty");
     return;

@@ -25,7 +25,7 @@ namespace {
 
 MapConfig* Maps() {
   GameMain* main = GameMain::Ins();
-  return main != nullptr ? main->mapConfig : nullptr;
+  return main != nullptr ? main->mapConfig() : nullptr;
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ void SVMapItem::UpdateBtnStatus() {
     uIMapStatus = UIMapStatus::Used;
   } else if (m_data.isUnLock()) {
     uIMapStatus = UIMapStatus::Unlocked;
-  } else if (main != nullptr && main->UserCfg != nullptr && main->UserCfg->EXLevel() >= m_data.UnlockLevel) {
+  } else if (main != nullptr && main->UserCfg() != nullptr && main->UserCfg()->EXLevel() >= m_data.UnlockLevel) {
     // The map's own unlock level decides, not the entry's place in the list.
     m_data.isUnLock(true);
     uIMapStatus = UIMapStatus::Unlocked;
@@ -104,7 +104,7 @@ void SVMapItem::OnUse() {
   maps->MapSelectIndex(index);
   if (::SVMapCtr* list = SVMapCtr.Get()) list->OnUpdateMapItems();
   if (GameMain* main = GameMain::Ins())
-    if (GameLogic* logic = main->GameLogic.Get()) logic->CreatGround();
+    if (GameLogic* logic = main->GameLogic()) logic->CreatGround();
 }
 
 engine::SceneObject* BuildSVMapItem(engine::Scene& scene, engine::Transform* parent) {

@@ -7,7 +7,7 @@
 
 void SVSKinCtr::Start() {
   if (skyhullCfg == nullptr)
-    if (GameMain* main = GameMain::Ins()) skyhullCfg = main->SkyhullCfg;
+    if (GameMain* main = GameMain::Ins()) skyhullCfg = main->SkyhullCfg();
   if (skyhullCfg == nullptr) {
     engine::Log::Warning("SVSKinCtr: no ship table; the list stays empty");
     return;

@@ -18,7 +18,7 @@ void SVSkinItem::UpdataThisRenderItem(const AirSkinCfg& data) {
   m_data = data;
   if (engine::Image* image = shopImage.Get()) image->sprite(CardArt::Skin(data.shopSprite, index));
   GameMain* main = GameMain::Ins();
-  const bool reached = main != nullptr && main->UserCfg != nullptr && main->UserCfg->EXLevel() >= data.UnlockLevel;
+  const bool reached = main != nullptr && main->UserCfg() != nullptr && main->UserCfg()->EXLevel() >= data.UnlockLevel;
   if (engine::Text* info = levelInfoTex.Get()) {
     const bool locked = !data.isUnLock() && !reached;
     info->gameObject().SetActive(locked);

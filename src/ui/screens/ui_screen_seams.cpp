@@ -45,7 +45,7 @@ void UIScreenSeams::PlayPreClose() {
 
 void UIScreenSeams::ShowNotice(const std::string& text) {
   GameMain* main = GameMain::Ins();
-  if (::UISimpleMsg* msg = main != nullptr ? main->UISimpleMsg.Get() : nullptr) {
+  if (::UISimpleMsg* msg = main != nullptr ? main->UISimpleMsg() : nullptr) {
     msg->ShowSimpleMsg(text, kNoticeFontSize, kNoticeRise, kNoticeSeconds, 1);
   }
 }

@@ -38,7 +38,7 @@ void UISFItemBase::UpdateBtnStatus() {
   } else {
     GameMain* main = GameMain::Ins();
     const int32_t level = UnlockLevelAtIndex();
-    if (main != nullptr && main->UserCfg != nullptr && level >= 0 && main->UserCfg->EXLevel() >= level) {
+    if (main != nullptr && main->UserCfg() != nullptr && level >= 0 && main->UserCfg()->EXLevel() >= level) {
       UnLock();
       uIMapStatus = Status::Unlocked;
     } else {

@@ -17,7 +17,7 @@ namespace {
 
 MapConfig* Maps() {
   GameMain* main = GameMain::Ins();
-  return main != nullptr ? main->mapConfig : nullptr;
+  return main != nullptr ? main->mapConfig() : nullptr;
 }
 
 }  // namespace
@@ -44,11 +44,11 @@ int32_t UISFMapItem::UnlockLevelAtIndex() const {
 void UISFMapItem::Use() {
   GameMain* main = GameMain::Ins();
   if (MapConfig* maps = Maps()) maps->MapSelectIndex(index);
-  if (main != nullptr && main->StatisticsManager) main->StatisticsManager->OnStatisEvent_use_Map(index);
+  if (main != nullptr && main->StatisticsManager()) main->StatisticsManager()->OnStatisEvent_use_Map(index);
   ::UIMap* picker = UIMap.Get();
   if (picker != nullptr) picker->OnUpdateMapItems();
   if (main != nullptr)
-    if (GameLogic* logic = main->GameLogic.Get()) logic->CreatGround();
+    if (GameLogic* logic = main->GameLogic()) logic->CreatGround();
   EventDispatchSync::EventDispatch::Dispatch<int32_t>(EventDispatchSync::EventConst::UpdateChangeMap, index);
   if (picker != nullptr) picker->Close();
 }

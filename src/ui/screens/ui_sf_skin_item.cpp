@@ -12,7 +12,7 @@ namespace {
 
 SkyhullConfig* Skins() {
   GameMain* main = GameMain::Ins();
-  return main != nullptr ? main->SkyhullCfg : nullptr;
+  return main != nullptr ? main->SkyhullCfg() : nullptr;
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ int32_t UISFSkinItem::UnlockLevelAtIndex() const {
 
 void UISFSkinItem::Use() {
   GameMain* main = GameMain::Ins();
-  if (main != nullptr && main->StatisticsManager) main->StatisticsManager->OnStatisEvent_use_Plane(index);
+  if (main != nullptr && main->StatisticsManager()) main->StatisticsManager()->OnStatisEvent_use_Plane(index);
   // Raises UpdateSkinIndex: the player's ship changes its skin.
   if (SkyhullConfig* skins = Skins()) skins->SkyhullCurrentIndex(index);
   if (::UISkin* picker = UISkin.Get()) {

@@ -28,12 +28,12 @@ namespace {
 
 ShopSkillConfig* Shop() {
   GameMain* main = GameMain::Ins();
-  return main != nullptr ? main->shopSkillCfg : nullptr;
+  return main != nullptr ? main->shopSkillCfg() : nullptr;
 }
 
 UserConfig* User() {
   GameMain* main = GameMain::Ins();
-  return main != nullptr ? main->UserCfg : nullptr;
+  return main != nullptr ? main->UserCfg() : nullptr;
 }
 
 void SetText(const engine::Ref<engine::Text>& text, std::string value) {
@@ -107,7 +107,7 @@ void UIPropertyBtnBase::OnBuy() {
   if (user->Gold() < property.goldValue) {
     engine::Log::Debug("金币不足");
     if (GameMain* main = GameMain::Ins())
-      if (::UISimpleMsg* msg = main->UISimpleMsg.Get()) msg->ShowSimpleMsg("Balance is insufficient", 45, 200, 1, 1);
+      if (::UISimpleMsg* msg = main->UISimpleMsg()) msg->ShowSimpleMsg("Balance is insufficient", 45, 200, 1, 1);
     return;
   }
   // Lowering the gold refreshes every shop button (UpdateGold) before the level moves on. The

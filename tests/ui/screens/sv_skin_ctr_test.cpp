@@ -15,7 +15,7 @@ class SVSKinCtrTest : public skyhull_test::MenuScreenTest {
  protected:
   SVSKinCtr* OpenList() {
     RegisterListPickerTemplates(engine.assets());
-    engine::Canvas* canvas = main->UIMgr->Canvas();
+    engine::Canvas* canvas = main->UIMgr()->Canvas();
     engine::SceneObject* root =
         engine.assets().Instantiate("Game/UI/SVSkin", canvas != nullptr ? &canvas->transform() : nullptr);
     EXPECT_NE(root, nullptr);
@@ -28,10 +28,10 @@ class SVSKinCtrTest : public skyhull_test::MenuScreenTest {
 };
 
 TEST_F(SVSKinCtrTest, FillsFromTheShipTableAndStartsOnEntryZero) {
-  main->SkyhullCfg->SkyhullCurrentIndex(2);  // the list ignores the selection
+  main->SkyhullCfg()->SkyhullCurrentIndex(2);  // the list ignores the selection
   SVSKinCtr* list = OpenList();
   ASSERT_NE(list, nullptr);
-  const auto& rows = main->SkyhullCfg->SkyhullConfigStructs;
+  const auto& rows = main->SkyhullCfg()->SkyhullConfigStructs;
   ASSERT_EQ(list->scrollViewItems.size(), rows.size());
   for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(Item(list, i)->m_data.key, rows[i].airSkinCfg.key);
   EXPECT_TRUE(Item(list, 0)->isSelected());

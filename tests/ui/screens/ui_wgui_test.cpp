@@ -52,57 +52,57 @@ class UIWGUITest : public skyhull_test::MenuScreenTest {
 };
 
 TEST_F(UIWGUITest, ClearingTheSaveResetsEveryStoredValue) {
-  UserConfig& user = *main->UserCfg;
+  UserConfig& user = *main->UserCfg();
   user.Gold(500);
   user.EXLevel(4);
   user.UserName("Ace");
-  main->shopSkillCfg->SkillAttackRangeIndex(2);
-  main->mapConfig->MapSelectIndex(1);
-  main->mapConfig->MapStructs[1].isUnLock(true);
-  main->SkyhullCfg->SkyhullCurrentIndex(1);
+  main->shopSkillCfg()->SkillAttackRangeIndex(2);
+  main->mapConfig()->MapSelectIndex(1);
+  main->mapConfig()->MapStructs[1].isUnLock(true);
+  main->SkyhullCfg()->SkyhullCurrentIndex(1);
   engine.Step();
 
   Press("清空存档");
   EXPECT_EQ(user.Gold(), 0);
   EXPECT_EQ(user.EXLevel(), 0);
   EXPECT_EQ(user.UserName(), "Player");
-  EXPECT_EQ(main->shopSkillCfg->SkillAttackRangeIndex(), 0);
-  EXPECT_EQ(main->mapConfig->MapSelectIndex(), 0);
-  EXPECT_FALSE(main->mapConfig->MapStructs[1].isUnLock());
-  EXPECT_EQ(main->SkyhullCfg->SkyhullCurrentIndex(), 0);
+  EXPECT_EQ(main->shopSkillCfg()->SkillAttackRangeIndex(), 0);
+  EXPECT_EQ(main->mapConfig()->MapSelectIndex(), 0);
+  EXPECT_FALSE(main->mapConfig()->MapStructs[1].isUnLock());
+  EXPECT_EQ(main->SkyhullCfg()->SkyhullCurrentIndex(), 0);
 }
 
 TEST_F(UIWGUITest, AnEditedValueReachesTheTableAndABrokenStartRadiusIsKept) {
-  const float start = main->mainCfg->StartRadius;
+  const float start = main->mainCfg()->StartRadius;
   Edit("地图结束大小", "42.5");
-  EXPECT_FLOAT_EQ(main->mainCfg->EndRadius, 42.5f);
+  EXPECT_FLOAT_EQ(main->mainCfg()->EndRadius, 42.5f);
   Edit("开始缩圈时间", "abc");
-  EXPECT_EQ(main->mainCfg->ReduceRadiusTime, 0);
+  EXPECT_EQ(main->mainCfg()->ReduceRadiusTime, 0);
   Edit("地图开始大小", "abc");
-  EXPECT_FLOAT_EQ(main->mainCfg->StartRadius, start);
+  EXPECT_FLOAT_EQ(main->mainCfg()->StartRadius, start);
 
   Press("tab:shop子弹");
   Edit("花费1", "77");
-  EXPECT_EQ(main->shopSkillCfg->SkillAttackRates[1].goldValue, 77);
+  EXPECT_EQ(main->shopSkillCfg()->SkillAttackRates[1].goldValue, 77);
 }
 
 TEST_F(UIWGUITest, AZeroLevelRequirementDoesNotBreakTheLevelUps) {
   Press("tab:升级经验");
   Edit("等级9", "0");
-  ASSERT_EQ(main->UserCfg->EXLevelInfos[9], 0);
+  ASSERT_EQ(main->UserCfg()->EXLevelInfos[9], 0);
   Press("满级");
-  EXPECT_EQ(main->UserCfg->EXLevel(), 99);
-  EXPECT_GE(main->UserCfg->EX(), 0);
+  EXPECT_EQ(main->UserCfg()->EXLevel(), 99);
+  EXPECT_GE(main->UserCfg()->EX(), 0);
 }
 
 TEST_F(UIWGUITest, TheSwitchesFlipTheDebugFlags) {
-  ASSERT_FALSE(main->UserCfg->isShowLineDebug);
+  ASSERT_FALSE(main->UserCfg()->isShowLineDebug);
   Press("是否开启辅助线");
-  EXPECT_TRUE(main->UserCfg->isShowLineDebug);
+  EXPECT_TRUE(main->UserCfg()->isShowLineDebug);
   Press("是否开启飞机复活逻辑");
-  EXPECT_TRUE(main->UserCfg->isPlayerReLiveDebug);
+  EXPECT_TRUE(main->UserCfg()->isPlayerReLiveDebug);
   Press("加钱");
-  EXPECT_EQ(main->UserCfg->Gold(), 9999999999999);
+  EXPECT_EQ(main->UserCfg()->Gold(), 9999999999999);
 }
 
 TEST_F(UIWGUITest, ClosingReturnsToAFreshHall) {
@@ -111,18 +111,18 @@ TEST_F(UIWGUITest, ClosingReturnsToAFreshHall) {
       EventDispatchSync::EventConst::UpGameStatus,
       EventDispatchSync::Action<SBGameStatus::GameStatus>([&](SBGameStatus::GameStatus s) { statuses.push_back(s); }));
   engine::Ref<UIWGUI> ref(panel);
-  const int64_t gold = main->UserCfg->Gold();
-  const int32_t ex = main->UserCfg->EX();
+  const int64_t gold = main->UserCfg()->Gold();
+  const int32_t ex = main->UserCfg()->EX();
   Press("tab:关闭");
   engine.Step();
   EXPECT_EQ(statuses,
             (std::vector<SBGameStatus::GameStatus>{SBGameStatus::GameStatus::Over, SBGameStatus::GameStatus::Hall}));
-  EXPECT_EQ(main->GameStatus, SBGameStatus::GameStatus::Hall);
+  EXPECT_EQ(main->GameStatus(), SBGameStatus::GameStatus::Hall);
   EXPECT_FALSE(ref);
   // No match was played: the rebuilt hall pays nothing (the coins would land after 1.2 s).
   engine.RunFrames(150);
-  EXPECT_EQ(main->UserCfg->Gold(), gold);
-  EXPECT_EQ(main->UserCfg->EX(), ex);
+  EXPECT_EQ(main->UserCfg()->Gold(), gold);
+  EXPECT_EQ(main->UserCfg()->EX(), ex);
 }
 
 }  // namespace
