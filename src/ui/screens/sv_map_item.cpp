@@ -16,6 +16,7 @@
 #include "game/flow/game_logic.h"
 #include "game/flow/game_main.h"
 #include "progression/user_config.h"
+#include "ui/screens/screen_game.h"
 #include "ui/screens/screen_style.h"
 #include "ui/screens/sv_map_ctr.h"
 #include "ui/screens/ui_sf_card_art.h"
@@ -23,8 +24,8 @@
 
 namespace {
 
-MapConfig* Maps() {
-  GameMain* main = GameMain::Ins();
+MapConfig* Maps(const engine::Component& widget) {
+  GameMain* main = ScreenGame(widget);
   return main != nullptr ? main->mapConfig() : nullptr;
 }
 
@@ -48,8 +49,8 @@ void SVMapItem::UpdataThisRenderItem(const MapStruct& data) {
 }
 
 void SVMapItem::UpdateBtnStatus() {
-  MapConfig* maps = Maps();
-  GameMain* main = GameMain::Ins();
+  MapConfig* maps = Maps(*this);
+  GameMain* main = ScreenGame(*this);
   if (maps != nullptr && index == maps->MapSelectIndex()) {
     uIMapStatus = UIMapStatus::Used;
   } else if (m_data.isUnLock()) {
@@ -99,11 +100,11 @@ void SVMapItem::OnUse() {
   if (uIMapStatus != UIMapStatus::Unlocked) return;
   if (UIPressBtnAnimation* used = UsedBtn.Get())
     TweenManager::PlayBreatheAnim(&used->transform(), 1.2f, 1.0f, 0.2f, false);
-  MapConfig* maps = Maps();
+  MapConfig* maps = Maps(*this);
   if (maps == nullptr || index == maps->MapSelectIndex()) return;
   maps->MapSelectIndex(index);
   if (::SVMapCtr* list = SVMapCtr.Get()) list->OnUpdateMapItems();
-  if (GameMain* main = GameMain::Ins())
+  if (GameMain* main = ScreenGame(*this))
     if (GameLogic* logic = main->GameLogic()) logic->CreatGround();
 }
 

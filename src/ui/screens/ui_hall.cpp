@@ -313,7 +313,7 @@ void UIHall::OnButtonClickCallBack(const std::string& buttonName, engine::Button
 }
 
 void UIHall::ShowAudioToggles() {
-  GameMain* main = GameMain::Ins();
+  GameMain* main = ScreenGame(*this);
   const ::AudioCues* cues = main != nullptr ? main->AudioCues() : nullptr;
   const struct {
     const char* button;

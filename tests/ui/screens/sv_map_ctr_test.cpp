@@ -26,9 +26,8 @@ class SVMapCtrTest : public skyhull_test::MenuScreenTest {
  protected:
   SVMapCtr* OpenList() {
     RegisterListPickerTemplates(engine.assets());
-    engine::Canvas* canvas = main->UIMgr()->Canvas();
-    engine::SceneObject* root =
-        engine.assets().Instantiate("Game/UI/SVMap", canvas != nullptr ? &canvas->transform() : nullptr);
+    // Opened as the game opens its screens, so the list reaches the game through its screen.
+    engine::SceneObject* root = main->UIMgr()->CreateUIByPath("Game/UI/SVMap", true);
     EXPECT_NE(root, nullptr);
     if (root == nullptr) return nullptr;
     engine.Step();

@@ -15,9 +15,8 @@ class SVSKinCtrTest : public skyhull_test::MenuScreenTest {
  protected:
   SVSKinCtr* OpenList() {
     RegisterListPickerTemplates(engine.assets());
-    engine::Canvas* canvas = main->UIMgr()->Canvas();
-    engine::SceneObject* root =
-        engine.assets().Instantiate("Game/UI/SVSkin", canvas != nullptr ? &canvas->transform() : nullptr);
+    // Opened as the game opens its screens, so the list reaches the game through its screen.
+    engine::SceneObject* root = main->UIMgr()->CreateUIByPath("Game/UI/SVSkin", true);
     EXPECT_NE(root, nullptr);
     if (root == nullptr) return nullptr;
     engine.Step();

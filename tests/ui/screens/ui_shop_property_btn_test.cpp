@@ -34,8 +34,12 @@ class UIPropertyBtnBaseTest : public skyhull_test::MenuScreenTest {
                                               EventDispatchSync::Action<std::any>([this](std::any) { ++shopEvents; }));
   }
   UIPropertyBtnBase* Make(ShopSkillType type, float x) {
-    engine::Transform* layer = main->UIMgr()->GetUIParent(OrvBasic::UI::UIType::WindowUI);
-    UIPropertyBtnBase* btn = BuildPropertyBtn(layer, "Btn" + std::to_string(static_cast<int>(type)), type, "Upgrade");
+    // The buttons sit in a screen opened through the UI manager, as in the hall.
+    engine.assets().Register("Test/ShopScreen", [](engine::Scene& scene, engine::Transform* parent) {
+      return scene.CreateObject<engine::RectTransform>("ShopScreen", parent);
+    });
+    engine::SceneObject* screen = main->UIMgr()->CreateUIByPath("Test/ShopScreen", true);
+    UIPropertyBtnBase* btn = BuildPropertyBtn(&screen->transform(), "Btn" + std::to_string(static_cast<int>(type)), type, "Upgrade");
     static_cast<engine::RectTransform&>(btn->transform()).anchoredPosition({x, 0});
     btn->Init();
     return btn;
