@@ -25,9 +25,11 @@ ImVec4 ToIm(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
 
 }  // namespace
 
-void UIWGUI::Awake() {
-  AirUIBase::Awake();
-  if (GameMain* main = GameMain::Ins()) {
+void UIWGUI::Awake() { AirUIBase::Awake(); }
+
+// The tables come from the game the UI manager hands the panel, which it has once opened.
+void UIWGUI::Start() {
+  if (GameMain* main = ScreenGame(*this)) {
     if (mainConfig == nullptr) mainConfig = main->mainCfg();
     if (shipAIConfig == nullptr) shipAIConfig = main->SkyhullAICfg();
     if (skyhullConfig == nullptr) skyhullConfig = main->SkyhullCfg();

@@ -53,6 +53,7 @@ class UIWGUI : public OrvBasic::UI::AirUIBase {
   GuiSkin guiskin;
 
   void Awake() override;
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
