@@ -97,7 +97,7 @@ void BM_MatchFixedStep(benchmark::State& state) {
   engine.Step();
   main->SwitchToGameStatus(SBGameStatus::GameStatus::Guid);
   main->SwitchToGameStatus(SBGameStatus::GameStatus::Play);
-  FactoryMgr& factory = *main->GameLogic->FactoryMgr;
+  FactoryMgr& factory = *main->GameLogic()->FactoryMgr;
   auto topUp = [&] {
     for (const auto& host : factory.skyhullPoolList)
       if (SkyhullBase* ship = host.Get())

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   engine.Step();
   main->SwitchToGameStatus(SBGameStatus::GameStatus::Guid);
   main->SwitchToGameStatus(SBGameStatus::GameStatus::Play);
-  FactoryMgr& factory = *main->GameLogic->FactoryMgr;
+  FactoryMgr& factory = *main->GameLogic()->FactoryMgr;
   auto topUp = [&] {
     for (const auto& host : factory.skyhullPoolList)
       if (SkyhullBase* ship = host.Get())

@@ -85,9 +85,9 @@ TEST_F(OfflineEarnings, PricesByGameMainsShopTable) {
     EXPECT_TRUE(log.Contains("no shop table"));
   }
   GameMain& main = skyhull_test::BareGameMain(scene());
-  main.shopSkillCfg = &shop;
+  main.shopSkillCfg(&shop);
   EXPECT_EQ(earnings.GetOfflineReward(), 12);  // four blocks of 3
-  main.shopSkillCfg = nullptr;
+  main.shopSkillCfg(nullptr);
 }
 
 TEST_F(OfflineEarnings, TicksCountFromTheFirstDayOfYearOne) {

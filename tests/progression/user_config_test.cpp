@@ -67,7 +67,7 @@ TEST_F(UserConfig, LevelClampsToDifficultyRows) {
   SkyhullAIConfig bots;
   bots.AiLevelIndexStructs.resize(5);
   GameMain& main = skyhull_test::BareGameMain(scene());
-  main.SkyhullAICfg = &bots;
+  main.SkyhullAICfg(&bots);
 
   BusRecorder<int32_t> announced(EventConst::UpdateLevel);
   user.Level(7);
@@ -79,7 +79,7 @@ TEST_F(UserConfig, LevelClampsToDifficultyRows) {
   // A level stored while the table had more rows reads as its last row.
   engine.prefs().SetInt("Level", 9);
   EXPECT_EQ(user.Level(), 4);
-  main.SkyhullAICfg = nullptr;
+  main.SkyhullAICfg(nullptr);
 }
 
 TEST_F(UserConfig, GoldKeepsSixtyFourBitsAsDecimalText) {

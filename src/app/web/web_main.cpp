@@ -79,11 +79,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skyhull_probe() {
   if (g_game == nullptr || !g_game->engine) return json.c_str();
   engine::Engine& engine = *g_game->engine;
   GameMain* main = GameMain::Ins();
-  std::string status = main != nullptr ? GameStatusName(main->GameStatus) : "None";
+  std::string status = main != nullptr ? GameStatusName(main->GameStatus()) : "None";
   json = "{\"status\":\"" + status + "\"";
-  if (main != nullptr && main->UserCfg != nullptr) {
-    json += ",\"gold\":" + std::to_string(main->UserCfg->Gold()) + ",\"ex\":" + std::to_string(main->UserCfg->EX()) +
-            ",\"exLevel\":" + std::to_string(main->UserCfg->EXLevel());
+  if (main != nullptr && main->UserCfg() != nullptr) {
+    json += ",\"gold\":" + std::to_string(main->UserCfg()->Gold()) + ",\"ex\":" + std::to_string(main->UserCfg()->EX()) +
+            ",\"exLevel\":" + std::to_string(main->UserCfg()->EXLevel());
   }
   json += ",\"unsaved\":" + std::string(engine.prefs().hasUnsavedChanges() ? "true" : "false");
   json += ",\"buttons\":{";

@@ -181,12 +181,12 @@ void AudioCues::OnCountdownTick(int32_t) { Play(Cue::Tick); }
 
 void PlayCue(AudioCues::Cue cue) {
   GameMain* main = GameMain::Ins();
-  if (AudioCues* cues = main != nullptr ? main->AudioCues.Get() : nullptr) cues->Play(cue);
+  if (AudioCues* cues = main != nullptr ? main->AudioCues() : nullptr) cues->Play(cue);
 }
 
 bool AudioCues::OnScreen(const engine::Vector3& position) {
   GameMain* main = GameMain::Ins();
-  ::SceneReflection* reflection = main != nullptr ? main->SceneReflection.Get() : nullptr;
+  ::SceneReflection* reflection = main != nullptr ? main->SceneReflection() : nullptr;
   engine::Camera* cam = reflection != nullptr ? reflection->Get<engine::Camera>("MCam") : nullptr;
   if (cam == nullptr) return true;
   const engine::Vector3 v = cam->WorldToViewportPoint(position);

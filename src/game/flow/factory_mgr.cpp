@@ -20,9 +20,9 @@ FactoryMgr::FactoryMgr(engine::Assets& assets)
     : ShipFactory(assets),
       self_(std::make_shared<FactoryMgr*>(this)) {
   GameMain* main = GameMain::Ins();
-  if (main != nullptr && main->SkyhullCfg != nullptr) {
-    airDeadFoodRadius = main->SkyhullCfg->AirDeadFoodRadius;
-    airDeadCircleNum = main->SkyhullCfg->AirDeadFoodNum;
+  if (main != nullptr && main->SkyhullCfg() != nullptr) {
+    airDeadFoodRadius = main->SkyhullCfg()->AirDeadFoodRadius;
+    airDeadCircleNum = main->SkyhullCfg()->AirDeadFoodNum;
   }
 }
 
@@ -31,22 +31,22 @@ FactoryMgr::~FactoryMgr() { *self_ = nullptr; }
 FactoryMgr* FactoryMgr::Current() {
   GameMain* main = GameMain::Ins();
   if (main == nullptr) return nullptr;
-  GameLogic* logic = main->GameLogic.Get();
+  GameLogic* logic = main->GameLogic();
   return logic != nullptr ? logic->FactoryMgr.get() : nullptr;
 }
 
 SkyhullPlayer* FactoryMgr::CreatPlayer() {
   GameMain* main = GameMain::Ins();
-  if (main == nullptr || main->SkyhullCfg == nullptr) return nullptr;
-  SkyhullPlayer* player = main->CreateObjectPath<SkyhullPlayer>(main->SkyhullCfg->GetPlayerPath());
+  if (main == nullptr || main->SkyhullCfg() == nullptr) return nullptr;
+  SkyhullPlayer* player = main->CreateObjectPath<SkyhullPlayer>(main->SkyhullCfg()->GetPlayerPath());
   if (player != nullptr) skyhullPoolList.emplace_back(player);
   return player;
 }
 
 SkyhullAI* FactoryMgr::CreatBot() {
   GameMain* main = GameMain::Ins();
-  if (main == nullptr || main->SkyhullCfg == nullptr) return nullptr;
-  SkyhullAI* bot = main->CreateObjectPath<SkyhullAI>(main->SkyhullCfg->AIPath);
+  if (main == nullptr || main->SkyhullCfg() == nullptr) return nullptr;
+  SkyhullAI* bot = main->CreateObjectPath<SkyhullAI>(main->SkyhullCfg()->AIPath);
   if (bot != nullptr) skyhullPoolList.emplace_back(bot);
   return bot;
 }
@@ -83,7 +83,7 @@ void FactoryMgr::SpawnCircleFood(engine::Vector3 center, int32_t matIndex) {
 
 void FactoryMgr::SpawnRadnomCirFood(engine::Vector3 center, int32_t matIndex) {
   GameMain* main = GameMain::Ins();
-  float foodY = main != nullptr && main->mainCfg != nullptr ? main->mainCfg->foodY : 0.0f;
+  float foodY = main != nullptr && main->mainCfg() != nullptr ? main->mainCfg()->foodY : 0.0f;
   engine::Random& random = engine::Engine::Get().random();
   engine::Vector2 disc = random.insideUnitCircle();
   float spread = airDeadFoodRadius * random.Range(0.5f, 1.5f);

@@ -63,14 +63,14 @@ void FireEffects::OnDestroy() {
 void FireEffects::OnChildDestroyed(GameFeedback feedback) {
   const GameMain* main = GameMain::Ins();
   const engine::Color color =
-      main && main->mainCfg ? main->mainCfg->GetUIColor(feedback.colorIndex).LightColor : engine::Color::white();
+      main && main->mainCfg() ? main->mainCfg()->GetUIColor(feedback.colorIndex).LightColor : engine::Color::white();
   Burst(feedback.position, color, false);
 }
 
 void FireEffects::OnHostDestroyed(GameFeedback feedback) {
   const GameMain* main = GameMain::Ins();
   const engine::Color color =
-      main && main->mainCfg ? main->mainCfg->GetUIColor(feedback.colorIndex).LightColor : engine::Color::white();
+      main && main->mainCfg() ? main->mainCfg()->GetUIColor(feedback.colorIndex).LightColor : engine::Color::white();
   Burst(feedback.position, color, true);
   // The view shakes for a host lost in sight, hardest for the player's own. The haptic pulse
   // of a destruction is the ships' (the player's kill and the player's loss), not repeated.
@@ -123,11 +123,11 @@ engine::SpriteRenderer* FireEffects::BeamOf(const SkyhullBase& host) const {
 
 void FireEffects::UpdateBeams() {
   GameMain* main = GameMain::Ins();
-  ::GameLogic* logic = main ? main->GameLogic.Get() : nullptr;
+  ::GameLogic* logic = main ? main->GameLogic() : nullptr;
   beams_.erase(std::remove_if(beams_.begin(), beams_.end(), [](const Beam& b) { return !b.host || !b.sprite; }),
                beams_.end());
   if (logic == nullptr || !logic->FactoryMgr) return;
-  const bool playing = main->GameStatus == SBGameStatus::GameStatus::Play;
+  const bool playing = main->GameStatus() == SBGameStatus::GameStatus::Play;
   for (const engine::Ref<SkyhullBase>& ref : logic->FactoryMgr->skyhullPoolList) {
     SkyhullBase* host = ref.Get();
     engine::Collider* zone = host ? host->shooterCollider.Get() : nullptr;

@@ -11,11 +11,11 @@
 
 void FleetFiller::Update() {
   GameMain* main = GameMain::Ins();
-  if (main == nullptr || main->GameStatus != SBGameStatus::GameStatus::Play) {
+  if (main == nullptr || main->GameStatus() != SBGameStatus::GameStatus::Play) {
     filled_.clear();
     return;
   }
-  ::GameLogic* logic = main->GameLogic.Get();
+  ::GameLogic* logic = main->GameLogic();
   if (logic == nullptr || !logic->FactoryMgr) return;
   for (const engine::Ref<SkyhullBase>& ref : logic->FactoryMgr->skyhullPoolList) {
     SkyhullBase* host = ref.Get();

@@ -55,25 +55,25 @@ GameLogic* GameLogic::Creat() {
 void GameLogic::OnEnter(engine::Assets& assets) {
   FactoryMgr = std::make_unique<::FactoryMgr>(assets);
   GameMain* main = GameMain::Ins();
-  radius = main != nullptr && main->mainCfg != nullptr ? main->mainCfg->StartRadius : 0.0f;
+  radius = main != nullptr && main->mainCfg() != nullptr ? main->mainCfg()->StartRadius : 0.0f;
   if (main != nullptr) CrownObj = main->CreateObjectPath(kCrownPath);
   CreatBeginPoint();
 }
 
 void GameLogic::CreatGround() {
   GameMain* main = GameMain::Ins();
-  if (main == nullptr || main->mapConfig == nullptr || main->mainCfg == nullptr) return;
+  if (main == nullptr || main->mapConfig() == nullptr || main->mainCfg() == nullptr) return;
   if (engine::SceneObject* old = GroundObj.Get()) old->scene().Destroy(old);
-  GroundObj = main->CreateObjectPath(main->mapConfig->GetCurrentMapStruct().path);
+  GroundObj = main->CreateObjectPath(main->mapConfig()->GetCurrentMapStruct().path);
   if (engine::SceneObject* ground = GroundObj.Get()) {
-    float r = main->mainCfg->StartRadius;
+    float r = main->mainCfg()->StartRadius;
     ground->transform().localScale(engine::Vector3(1, r, r));
   }
 }
 
 void GameLogic::CreatBeginPoint() {
   GameMain* main = GameMain::Ins();
-  float r = (main != nullptr && main->mainCfg != nullptr ? main->mainCfg->StartRadius : 0.0f) - 2.0f;
+  float r = (main != nullptr && main->mainCfg() != nullptr ? main->mainCfg()->StartRadius : 0.0f) - 2.0f;
   playerOrginIndex = Rng().Range(0, kBeginPointCount);
   for (int32_t i = 1; i <= kBeginPointCount; ++i) {
     float a = static_cast<float>(i) * 0.62831855f;
@@ -83,17 +83,17 @@ void GameLogic::CreatBeginPoint() {
 
 void GameLogic::CreatPlayer() {
   GameMain* main = GameMain::Ins();
-  if (main == nullptr || !FactoryMgr || main->SkyhullCfg == nullptr || main->UserCfg == nullptr) return;
+  if (main == nullptr || !FactoryMgr || main->SkyhullCfg() == nullptr || main->UserCfg() == nullptr) return;
   SkyhullPlayer* player = FactoryMgr->CreatPlayer();
   if (player == nullptr) {
-    engine::Log::Error("GameLogic: the player ship template \"" + main->SkyhullCfg->GetPlayerPath() + "\" gave no ship");
+    engine::Log::Error("GameLogic: the player ship template \"" + main->SkyhullCfg()->GetPlayerPath() + "\" gave no ship");
     return;
   }
   PlaceLookingAtOrigin(player->transform(), orginPoss[static_cast<size_t>(playerOrginIndex)]);
-  player->SetSkinMaterials(main->SkyhullCfg->SkyhullCurrentIndex(), main->UserCfg->UserColorIndex());
+  player->SetSkinMaterials(main->SkyhullCfg()->SkyhullCurrentIndex(), main->UserCfg()->UserColorIndex());
   player->UserID = GetUserID();
   player->IsPlayer(true);
-  main->UserCfg->UserID = player->UserID;
+  main->UserCfg()->UserID = player->UserID;
   player->SetPlayerTurnAngle();
   player->SpwnAirChilds(kStartChildren);
   Player = player;
@@ -101,17 +101,17 @@ void GameLogic::CreatPlayer() {
 
 void GameLogic::CreatBots() {
   GameMain* main = GameMain::Ins();
-  if (main == nullptr || !FactoryMgr || main->UserCfg == nullptr || main->SkyhullAICfg == nullptr) return;
-  SkyhullAIConfig& ai = *main->SkyhullAICfg;
-  const int32_t level = main->UserCfg->Level();
-  int32_t colour = main->UserCfg->UserColorIndex();
+  if (main == nullptr || !FactoryMgr || main->UserCfg() == nullptr || main->SkyhullAICfg() == nullptr) return;
+  SkyhullAIConfig& ai = *main->SkyhullAICfg();
+  const int32_t level = main->UserCfg()->Level();
+  int32_t colour = main->UserCfg()->UserColorIndex();
   int32_t k = 0;
   for (int32_t j = 0; j < kBeginPointCount; ++j) {
     if (j == playerOrginIndex) continue;
     colour = colour + 1 >= kBeginPointCount ? 0 : colour + 1;
     SkyhullAI* bot = FactoryMgr->CreatBot();
     if (bot == nullptr) {
-      engine::Log::Error("GameLogic: the bot template \"" + (main->SkyhullCfg ? main->SkyhullCfg->AIPath : "") +
+      engine::Log::Error("GameLogic: the bot template \"" + (main->SkyhullCfg() ? main->SkyhullCfg()->AIPath : "") +
                          "\" gave no bot");
       return;
     }
@@ -135,9 +135,9 @@ void GameLogic::CreatBots() {
 void GameLogic::CreatSceneFood(int32_t num) {
   if (num <= 0 || !FactoryMgr) return;
   GameMain* main = GameMain::Ins();
-  if (main == nullptr || main->mainCfg == nullptr) return;
-  const float spread = main->mainCfg->currentRadius - 5.0f;
-  const float y = main->mainCfg->foodY;
+  if (main == nullptr || main->mainCfg() == nullptr) return;
+  const float spread = main->mainCfg()->currentRadius - 5.0f;
+  const float y = main->mainCfg()->foodY;
   for (int32_t i = 0; i < num; ++i) {
     engine::Vector2 p = Rng().insideUnitCircle() * spread;
     FoodBase* food = FactoryMgr->FoodFactory.SpawnObject(kFoodPath, true);
@@ -158,10 +158,10 @@ void GameLogic::CreatSceneFood(int32_t num) {
 
 void GameLogic::CreatIngFoodLoopTimer() {
   GameMain* main = GameMain::Ins();
-  if (main == nullptr || main->mapConfig == nullptr || main->mainCfg == nullptr) return;
-  currentFoodnum = main->mapConfig->GetCurrentMapStruct().AddFoodNum;
+  if (main == nullptr || main->mapConfig() == nullptr || main->mainCfg() == nullptr) return;
+  currentFoodnum = main->mapConfig()->GetCurrentMapStruct().AddFoodNum;
   // StartRadius is validated above 5; the guard keeps a hand-edited table from dividing by 0.
-  float start = main->mainCfg->StartRadius;
+  float start = main->mainCfg()->StartRadius;
   foodRadio = start > 0.0f ? static_cast<float>(currentFoodnum) / start : 0.0f;
   Unlist(foodTimer_);
   engine::Ref<GameLogic> self(this);
@@ -177,19 +177,19 @@ void GameLogic::CreatIngFoodLoopTimer() {
 
 void GameLogic::OnLoopFoodComplete() {
   GameMain* main = GameMain::Ins();
-  if (!FactoryMgr || main == nullptr || main->mainCfg == nullptr) return;
+  if (!FactoryMgr || main == nullptr || main->mainCfg() == nullptr) return;
   foodTimeCount += kFoodTickSeconds;
-  int32_t wanted = foodTimeCount >= 15.0f ? 50 : static_cast<int32_t>(foodRadio * main->mainCfg->currentRadius);
+  int32_t wanted = foodTimeCount >= 15.0f ? 50 : static_cast<int32_t>(foodRadio * main->mainCfg()->currentRadius);
   int32_t missing = wanted - static_cast<int32_t>(FactoryMgr->FoodFactory.ActiveList().size());
   if (missing > 0) CreatSceneFood(missing);
 }
 
 void GameLogic::CreatWall() {
   GameMain* main = GameMain::Ins();
-  if (main == nullptr || main->mainCfg == nullptr) return;
-  const int32_t n = main->mainCfg->wallNum;
+  if (main == nullptr || main->mainCfg() == nullptr) return;
+  const int32_t n = main->mainCfg()->wallNum;
   if (n <= 0) return;
-  const float r = main->mainCfg->StartRadius;
+  const float r = main->mainCfg()->StartRadius;
   const float pi = 3.14159265f;
   for (int32_t i = 1; i <= n; ++i) {
     float a = 2.0f * pi * static_cast<float>(i) / static_cast<float>(n);

@@ -60,7 +60,7 @@ void GameMain::screens(std::unique_ptr<ScreenSeams> seams) {
 }
 
 void GameMain::Awake() {
-  if (::SceneReflection* reflection = SceneReflection.Get()) reflection->Init();
+  if (::SceneReflection* reflection = SceneReflection_.Get()) reflection->Init();
   // Frame rate and orientation are the platform's (60 fps, portrait screen size).
   if (g_instance && g_instance.Get() != this) {
     engine::Log::Warning("GameMain: a second GameMain was created; it replaces the first");
@@ -68,14 +68,14 @@ void GameMain::Awake() {
   g_instance = this;
   ShipContext::Attach(this, this);
   engine::Engine& engine = engine::Engine::Get();
-  Assets = &engine.assets();
+  Assets_ = &engine.assets();
   renderWidth_ = engine.screenWidth();
   renderHeight_ = engine.screenHeight();
 
   // The message channel reaches the data server when its address is set (--server, or the
   // stored setting); without one it stays silent and the game plays offline.
-  NetMgr = std::make_unique<OrvBasic::Common::NetMgr>(OrvBasic::Common::DataServerConfig::BaseUrl());
-  RankBoard = std::make_unique<::RankBoard>(*NetMgr, engine.prefs(), UserCfg != nullptr ? UserCfg->UserName() : "",
+  NetMgr_ = std::make_unique<OrvBasic::Common::NetMgr>(OrvBasic::Common::DataServerConfig::BaseUrl());
+  RankBoard_ = std::make_unique<::RankBoard>(*NetMgr_, engine.prefs(), UserCfg_ != nullptr ? UserCfg_->UserName() : "",
                                             engine::DeviceInfo::Region());
   // Headless runs keep no sound thread: their audio service runs silent.
   std::shared_ptr<engine::Audio> audio;
@@ -84,22 +84,22 @@ void GameMain::Awake() {
                                                                              : engine.options().dataDir);
     audio->OpenSilent();
   }
-  AudioMgr = OrvBasic::Common::AudioMgr::Create(Assets, std::move(audio));
-  AudioCues = gameObject().AddComponent<::AudioCues>();
-  AudioCues->Init(AudioMgr.Get());
+  AudioMgr_ = OrvBasic::Common::AudioMgr::Create(Assets_, std::move(audio));
+  AudioCues_ = gameObject().AddComponent<::AudioCues>();
+  AudioCues_->Init(AudioMgr_.Get());
   // The UI manager lives under the scene's UI root; a scene without one (bare unit-test
   // scenes) has no screens to manage.
   if (engine.scene().Find("Canvas") != nullptr) {
-    UIMgr = std::make_unique<OrvBasic::UI::UIMgr>(*Assets);
-    UIMgr->Host(this);  // the screens reach the game through their manager
+    UIMgr_ = std::make_unique<OrvBasic::UI::UIMgr>(*Assets_);
+    UIMgr_->Host(this);  // the screens reach the game through their manager
   }
-  ICMgr = InformationCollection::ICMgr::CreateFromResources();
-  StatisticsManager = std::make_unique<::StatisticsManager>(ICMgr.get());
-  if (shopSkillCfg != nullptr) {
+  ICMgr_ = InformationCollection::ICMgr::CreateFromResources();
+  StatisticsManager_ = std::make_unique<::StatisticsManager>(ICMgr_.get());
+  if (shopSkillCfg_ != nullptr) {
     // The upgrade levels' statistics go to the run of the moment, none once it is gone.
-    shopSkillCfg->levelStored = [](ShopSkillType type, int32_t level) {
+    shopSkillCfg_->levelStored = [](ShopSkillType type, int32_t level) {
       GameMain* main = GameMain::Ins();
-      ::StatisticsManager* statistics = main != nullptr ? main->StatisticsManager.get() : nullptr;
+      ::StatisticsManager* statistics = main != nullptr ? main->StatisticsManager() : nullptr;
       if (statistics == nullptr) return;
       if (type == ShopSkillType::SkillAttackRange) statistics->OnStatisClick_range_level(level);
       if (type == ShopSkillType::SkillAttackRate) statistics->OnStatisClick_fire_level(level);
@@ -107,16 +107,16 @@ void GameMain::Awake() {
   }
   // OfflineEarnings stores the quit moment itself when the application quits: the one place
   // that does, so the moment is written once.
-  OfflineEarnings = std::make_unique<::OfflineEarnings>();
-  UISimpleMsg = screens_->OpenSimpleMsg("Game/UI/UISimpleMsg");
-  UISimpleMsgPlanes = screens_->OpenSimpleMsg("Game/UI/UISimpleMsgPlanes");
+  OfflineEarnings_ = std::make_unique<::OfflineEarnings>();
+  UISimpleMsg_ = screens_->OpenSimpleMsg("Game/UI/UISimpleMsg");
+  UISimpleMsgPlanes_ = screens_->OpenSimpleMsg("Game/UI/UISimpleMsgPlanes");
 }
 
 void GameMain::Start() { SwitchToGameStatus(Status::Hall); }
 
 void GameMain::Update() {
-  if (NetMgr) NetMgr->OnUpdate();
-  if (ICMgr) ICMgr->Update();
+  if (NetMgr_) NetMgr_->OnUpdate();
+  if (ICMgr_) ICMgr_->Update();
   screens_->Update();
   WatchSaves();
 }
@@ -133,44 +133,44 @@ void GameMain::ShowNotice(const std::string& text) {
 }
 
 void GameMain::OnDestroy() {
-  if (ICMgr) ICMgr->Close();
+  if (ICMgr_) ICMgr_->Close();
   if (g_instance.Get() == this) g_instance = nullptr;
   ShipContext::Detach(this);
-  if (UIMgr) UIMgr->Host(nullptr);
+  if (UIMgr_) UIMgr_->Host(nullptr);
 }
 
 ShipFactory* GameMain::Factory() const {
-  ::GameLogic* logic = GameLogic.Get();
+  ::GameLogic* logic = GameLogic_.Get();
   return logic != nullptr ? logic->FactoryMgr.get() : nullptr;
 }
 
 std::optional<int32_t> GameMain::PlayerLevel() const {
-  if (UserCfg == nullptr) return std::nullopt;
-  return UserCfg->Level();
+  if (UserCfg_ == nullptr) return std::nullopt;
+  return UserCfg_->Level();
 }
 
-bool GameMain::ShowLineDebug() const { return UserCfg != nullptr && UserCfg->isShowLineDebug; }
+bool GameMain::ShowLineDebug() const { return UserCfg_ != nullptr && UserCfg_->isShowLineDebug; }
 
-bool GameMain::PlayerReLiveDebug() const { return UserCfg != nullptr && UserCfg->isPlayerReLiveDebug; }
+bool GameMain::PlayerReLiveDebug() const { return UserCfg_ != nullptr && UserCfg_->isPlayerReLiveDebug; }
 
 engine::Camera* GameMain::NamedCamera(const char* key) const {
-  ::SceneReflection* reflection = SceneReflection.Get();
+  ::SceneReflection* reflection = SceneReflection_.Get();
   return reflection != nullptr ? reflection->Get<engine::Camera>(key) : nullptr;
 }
 
 engine::Transform* GameMain::NamedTransform(const char* key) const {
-  ::SceneReflection* reflection = SceneReflection.Get();
+  ::SceneReflection* reflection = SceneReflection_.Get();
   return reflection != nullptr ? reflection->Get<engine::Transform>(key) : nullptr;
 }
 
 engine::SceneObject* GameMain::Crown() const {
-  ::GameLogic* logic = GameLogic.Get();
+  ::GameLogic* logic = GameLogic_.Get();
   return logic != nullptr ? logic->CrownObj.Get() : nullptr;
 }
 
 void GameMain::SwitchToGameStatus(Status status) {
-  while (status != GameStatus) {
-    GameStatus = status;
+  while (status != GameStatus_) {
+    GameStatus_ = status;
     EventDispatch::Dispatch<Status>(EventConst::UpGameStatus, status);
     switch (status) {
       case Status::Hall:
@@ -199,25 +199,25 @@ void GameMain::SwitchToGameStatus(Status status) {
 void GameMain::EnterHall() {
   screens_->OpenScreen("Game/UI/UIHall");
   // A successful answer also sends again a best score the server has not shown yet.
-  if (RankBoard) RankBoard->Refresh();
-  if (::GameLogic* old = GameLogic.Get()) {
+  if (RankBoard_) RankBoard_->Refresh();
+  if (::GameLogic* old = GameLogic_.Get()) {
     old->gameObject().scene().Destroy(&old->gameObject());
-    isFirst = true;
+    isFirst_ = true;
   }
-  GameLogic = nullptr;
-  engine::Camera* mainCam = SceneReflection ? SceneReflection->Get<engine::Camera>("MCam") : nullptr;
+  GameLogic_ = nullptr;
+  engine::Camera* mainCam = SceneReflection_ ? SceneReflection_->Get<engine::Camera>("MCam") : nullptr;
   if (mainCam != nullptr) mainCam->fieldOfView(kHallFieldOfView);
-  if (mainCfg != nullptr) mainCfg->currentRadius = mainCfg->StartRadius;
+  if (mainCfg_ != nullptr) mainCfg_->currentRadius = mainCfg_->StartRadius;
 
   ::GameLogic* logic = ::GameLogic::Creat();
-  GameLogic = logic;
+  GameLogic_ = logic;
   logic->CreatGround();
-  if (Assets != nullptr) logic->OnEnter(*Assets);
+  if (Assets_ != nullptr) logic->OnEnter(*Assets_);
   logic->CreatPlayer();
   if (SkyhullPlayer* player = logic->Player.Get()) player->OnHallCameraPos(mainCam);
-  if (mapConfig != nullptr) logic->CreatSceneFood(mapConfig->GetCurrentMapStruct().FoodNum);
+  if (mapConfig_ != nullptr) logic->CreatSceneFood(mapConfig_->GetCurrentMapStruct().FoodNum);
 
-  if (!isFirst) {
+  if (!isFirst_) {
     // A profile that could not be read was set aside when the store opened; the player hears
     // of it where the fresh one first shows.
     if (!engine::Engine::Get().prefs().keptAside().empty()) {
@@ -246,13 +246,13 @@ void GameMain::EnterHall() {
 }
 
 void GameMain::EnterGuid() {
-  ::GameLogic* logic = GameLogic.Get();
+  ::GameLogic* logic = GameLogic_.Get();
   if (SkyhullPlayer* player = logic ? logic->Player.Get() : nullptr) player->OnWillPlayCameraPos();
   screens_->OpenScreen("Game/UI/UIGuid");
 }
 
 void GameMain::EnterPlay() {
-  ::GameLogic* logic = GameLogic.Get();
+  ::GameLogic* logic = GameLogic_.Get();
   if (logic != nullptr) {
     logic->CreatBots();
     logic->CreatIngFoodLoopTimer();
@@ -260,28 +260,28 @@ void GameMain::EnterPlay() {
   screens_->OpenScreen("Game/UI/UIPlay");
   if (SkyhullPlayer* player = logic ? logic->Player.Get() : nullptr) {
     player->status = SkyhullStatus::Alive;
-    if (UserCfg != nullptr) player->SetNickName(UserCfg->UserName());
+    if (UserCfg_ != nullptr) player->SetNickName(UserCfg_->UserName());
   }
-  if (UserCfg != nullptr) {
-    UserCfg->GameStartNum(UserCfg->GameStartNum() + 1);
-    if (StatisticsManager) StatisticsManager->OnStatisStart(UserCfg->GameStartNum());
+  if (UserCfg_ != nullptr) {
+    UserCfg_->GameStartNum(UserCfg_->GameStartNum() + 1);
+    if (StatisticsManager_) StatisticsManager_->OnStatisStart(UserCfg_->GameStartNum());
   }
 }
 
 void GameMain::EnterOverLoading() {
   matchToPay_ = true;
-  if (::GameLogic* logic = GameLogic.Get(); logic != nullptr && RankBoard) {
-    if (SkyhullPlayer* player = logic->Player.Get()) RankBoard->SubmitMatchScore(static_cast<float>(player->childAirPlaneCount()));
+  if (::GameLogic* logic = GameLogic_.Get(); logic != nullptr && RankBoard_) {
+    if (SkyhullPlayer* player = logic->Player.Get()) RankBoard_->SubmitMatchScore(static_cast<float>(player->childAirPlaneCount()));
   }
   if (TimerCountDown::TimerManager* timers = TimerCountDown::TimerManager::Instance()) timers->ClearAllTimer();
-  ::GameLogic* logic = GameLogic.Get();
+  ::GameLogic* logic = GameLogic_.Get();
   if (SkyhullPlayer* player = logic ? logic->Player.Get() : nullptr) player->m_Camera = nullptr;
-  engine::Camera* mainCam = SceneReflection ? SceneReflection->Get<engine::Camera>("MCam") : nullptr;
+  engine::Camera* mainCam = SceneReflection_ ? SceneReflection_->Get<engine::Camera>("MCam") : nullptr;
   engine::Ref<GameMain> self(this);
   auto openSettle = [self] {
     // A zoom that ends after the flow moved on (Over pressed from the tuning panel) opens nothing.
     GameMain* main = self.Get();
-    if (main != nullptr && main->GameStatus == Status::OverLoading) main->screens_->OpenScreen("Game/UI/UISettle");
+    if (main != nullptr && main->GameStatus() == Status::OverLoading) main->screens_->OpenScreen("Game/UI/UISettle");
   };
   if (mainCam != nullptr) {
     engine::Tween::FieldOfView(mainCam, kSettleFieldOfView, kSettleZoomSeconds).OnComplete(openSettle);
@@ -298,24 +298,24 @@ void GameMain::EnterOverLoading() {
 void GameMain::EnterOver() {
   screens_->CloseScreen("Game/UI/UIPlay");
   screens_->CloseScreen("Game/UI/UIHall");
-  if (::GameLogic* logic = GameLogic.Get()) logic->OnExit();
+  if (::GameLogic* logic = GameLogic_.Get()) logic->OnExit();
 }
 
 void GameMain::Haptic(int32_t type) {
   (void)type;  // every caller asks for the light impact
   engine::Engine& engine = engine::Engine::Get();
   float now = static_cast<float>(engine.clock().realtimeSinceStartup());
-  if (now - HapticTimerInteral > kHapticInterval) {
+  if (now - HapticTimerInteral_ > kHapticInterval) {
     engine.haptics().LightImpact();
-    HapticTimerInteral = now;
+    HapticTimerInteral_ = now;
   }
 }
 
 engine::SceneObject* GameMain::CreateUIByPath(const std::string& path) { return screens_->OpenScreen(path); }
 
 engine::SceneObject* GameMain::CreateObjectPath(const std::string& path) {
-  if (Assets == nullptr || path.empty()) return nullptr;
-  return Assets->Instantiate(path, nullptr);
+  if (Assets_ == nullptr || path.empty()) return nullptr;
+  return Assets_->Instantiate(path, nullptr);
 }
 
 engine::SceneObject* GameMain::CreateObjectPath(const std::string& path, engine::Transform* parent) {
@@ -339,32 +339,36 @@ void GameMain::WarnWrongType(const std::string& path) {
 }
 
 void GameMain::ShowOfflineReward() {
-  if (GameStatus == Status::Hall && OfflineEarnings && OfflineEarnings->GetOfflineReward() != 0) {
+  if (GameStatus_ == Status::Hall && OfflineEarnings_ && OfflineEarnings_->GetOfflineReward() != 0) {
     screens_->OpenScreen("Game/UI/UIOffline");
   }
 }
 
+void GameMain::SceneReflection(::SceneReflection* reflection) { SceneReflection_ = reflection; }
+
+void GameMain::GameLogic(::GameLogic* logic) { GameLogic_ = logic; }
+
 void GameMain::ClearStatusObjectList() {
-  for (const engine::Ref<engine::SceneObject>& entry : StatusObjectList) {
+  for (const engine::Ref<engine::SceneObject>& entry : StatusObjectList_) {
     if (engine::SceneObject* object = entry.Get()) object->scene().Destroy(object);
   }
-  StatusObjectList.clear();
+  StatusObjectList_.clear();
 }
 
 void GameMain::AutoResolution() {
   engine::Engine& engine = engine::Engine::Get();
   const int32_t width = engine.screenWidth();
   const int32_t height = engine.screenHeight();
-  if (width > 1920) ScreenSclaeRate = 0.8f;
-  renderWidth_ = static_cast<int32_t>(ScreenSclaeRate * static_cast<float>(width));
-  renderHeight_ = static_cast<int32_t>(ScreenSclaeRate * static_cast<float>(height));
+  if (width > 1920) ScreenSclaeRate_ = 0.8f;
+  renderWidth_ = static_cast<int32_t>(ScreenSclaeRate_ * static_cast<float>(width));
+  renderHeight_ = static_cast<int32_t>(ScreenSclaeRate_ * static_cast<float>(height));
 }
 
 void GameMain::UpdateSkinUnlock() {
-  if (SkyhullCfg == nullptr || UserCfg == nullptr) return;
-  const int32_t level = UserCfg->EXLevel();
-  for (size_t i = 0; i < SkyhullCfg->SkyhullConfigStructs.size(); ++i) {
-    AirSkinCfg& skin = SkyhullCfg->SkyhullConfigStructs[i].airSkinCfg;
+  if (SkyhullCfg_ == nullptr || UserCfg_ == nullptr) return;
+  const int32_t level = UserCfg_->EXLevel();
+  for (size_t i = 0; i < SkyhullCfg_->SkyhullConfigStructs.size(); ++i) {
+    AirSkinCfg& skin = SkyhullCfg_->SkyhullConfigStructs[i].airSkinCfg;
     if (skin.isUnLock()) continue;
     if (skin.UnlockLevel > level) continue;
     skin.isUnLock(true);
@@ -374,10 +378,10 @@ void GameMain::UpdateSkinUnlock() {
 }
 
 void GameMain::UpdateMapUnlock() {
-  if (mapConfig == nullptr || UserCfg == nullptr) return;
-  const int32_t level = UserCfg->EXLevel();
-  for (size_t i = 0; i < mapConfig->MapStructs.size(); ++i) {
-    MapStruct& map = mapConfig->MapStructs[i];
+  if (mapConfig_ == nullptr || UserCfg_ == nullptr) return;
+  const int32_t level = UserCfg_->EXLevel();
+  for (size_t i = 0; i < mapConfig_->MapStructs.size(); ++i) {
+    MapStruct& map = mapConfig_->MapStructs[i];
     if (map.isUnLock()) continue;
     if (map.UnlockLevel > level) continue;
     map.isUnLock(true);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/assets.h"
@@ -51,39 +52,55 @@ class GameMain final : public engine::Component, public RunContext {
   // The single instance of the run, or null (before the scene is built, after it is gone).
   static GameMain* Ins();
 
-  // Fields in the design's order. Objects of the scene are held as Ref (null once destroyed);
-  // the managers GameMain creates are owned here (the audio manager by its scene object); the
-  // tables are the run's designer data, owned by the app (GameTables) and set by the scene
-  // builder before the component wakes; GameMain never creates them.
-  engine::Assets* Assets = nullptr;  // the engine's template registry, set at creation
+  // Fields in the design's order, read as Name(). Objects of the scene are held as Ref (read as
+  // null once destroyed); the managers GameMain creates are owned here (the audio manager by its
+  // scene object); the tables are the run's designer data, owned by the app (GameTables) and set
+  // by the scene builder before the component wakes; GameMain never creates them.
+  engine::Assets* Assets() const { return Assets_; }  // the engine's template registry, set at creation
   // Null in a scene without a UI root ("Canvas"), such as the bare scenes of unit tests.
-  std::unique_ptr<OrvBasic::UI::UIMgr> UIMgr;
-  std::unique_ptr<OrvBasic::Common::NetMgr> NetMgr;
-  engine::Ref<::GameLogic> GameLogic;
-  engine::Ref<::SceneReflection> SceneReflection;
+  OrvBasic::UI::UIMgr* UIMgr() const { return UIMgr_.get(); }
+  OrvBasic::Common::NetMgr* NetMgr() const { return NetMgr_.get(); }
+  ::GameLogic* GameLogic() const { return GameLogic_.Get(); }
+  ::SceneReflection* SceneReflection() const { return SceneReflection_.Get(); }
   // The general message screen and the fleet one; null until the screens exist.
-  engine::Ref<::UISimpleMsg> UISimpleMsg;
-  engine::Ref<::UISimpleMsg> UISimpleMsgPlanes;
-  std::unique_ptr<::StatisticsManager> StatisticsManager;
-  engine::Ref<OrvBasic::Common::AudioMgr> AudioMgr;
+  ::UISimpleMsg* UISimpleMsg() const { return UISimpleMsg_.Get(); }
+  ::UISimpleMsg* UISimpleMsgPlanes() const { return UISimpleMsgPlanes_.Get(); }
+  ::StatisticsManager* StatisticsManager() const { return StatisticsManager_.get(); }
+  OrvBasic::Common::AudioMgr* AudioMgr() const { return AudioMgr_.Get(); }
   // The game's sounds over AudioMgr, on this object; the screens play their own cues through it.
-  engine::Ref<::AudioCues> AudioCues;
-  std::unique_ptr<::OfflineEarnings> OfflineEarnings;
-  std::unique_ptr<InformationCollection::ICMgr> ICMgr;
+  ::AudioCues* AudioCues() const { return AudioCues_.Get(); }
+  ::OfflineEarnings* OfflineEarnings() const { return OfflineEarnings_.get(); }
+  InformationCollection::ICMgr* ICMgr() const { return ICMgr_.get(); }
   // The leaderboard: offline (no RankConnect) unless the data server address is set.
-  std::unique_ptr<::RankBoard> RankBoard;
-  std::vector<engine::Ref<engine::SceneObject>> StatusObjectList;
-  SBGameStatus::GameStatus GameStatus = SBGameStatus::GameStatus::None;
-  bool isFirst = false;
-  // Real time of the last pulse; before the first one, far enough back that it always passes.
-  float HapticTimerInteral = -1.0f;
-  SkyhullConfig* SkyhullCfg = nullptr;
-  MainConfig* mainCfg = nullptr;
-  UserConfig* UserCfg = nullptr;
-  ShopSkillConfig* shopSkillCfg = nullptr;
-  SkyhullAIConfig* SkyhullAICfg = nullptr;
-  MapConfig* mapConfig = nullptr;
-  float ScreenSclaeRate = 1.0f;
+  ::RankBoard* RankBoard() const { return RankBoard_.get(); }
+  const std::vector<engine::Ref<engine::SceneObject>>& StatusObjectList() const { return StatusObjectList_; }
+  SBGameStatus::GameStatus GameStatus() const { return GameStatus_; }
+  bool isFirst() const { return isFirst_; }
+  float HapticTimerInteral() const { return HapticTimerInteral_; }
+  SkyhullConfig* SkyhullCfg() const { return SkyhullCfg_; }
+  MainConfig* mainCfg() const { return mainCfg_; }
+  UserConfig* UserCfg() const { return UserCfg_; }
+  ShopSkillConfig* shopSkillCfg() const { return shopSkillCfg_; }
+  SkyhullAIConfig* SkyhullAICfg() const { return SkyhullAICfg_; }
+  MapConfig* mapConfig() const { return mapConfig_; }
+  float ScreenSclaeRate() const { return ScreenSclaeRate_; }
+
+  // What the scene builder hands in before the component wakes: the tables and the scene's
+  // reflection. Tests set single tables the same way.
+  void SkyhullCfg(SkyhullConfig* table) { SkyhullCfg_ = table; }
+  void mainCfg(MainConfig* table) { mainCfg_ = table; }
+  void UserCfg(UserConfig* table) { UserCfg_ = table; }
+  void shopSkillCfg(ShopSkillConfig* table) { shopSkillCfg_ = table; }
+  void SkyhullAICfg(SkyhullAIConfig* table) { SkyhullAICfg_ = table; }
+  void mapConfig(MapConfig* table) { mapConfig_ = table; }
+  void SceneReflection(::SceneReflection* reflection);
+  // Set directly, without the steps of SwitchToGameStatus: for fixtures that stage a phase or
+  // an object of the scene the flow would otherwise make.
+  void GameStatus(SBGameStatus::GameStatus status) { GameStatus_ = status; }
+  void GameLogic(::GameLogic* logic);
+  void UISimpleMsg(engine::Ref<::UISimpleMsg> msg) { UISimpleMsg_ = msg; }
+  void StatusObjectList(std::vector<engine::Ref<engine::SceneObject>> list) { StatusObjectList_ = std::move(list); }
+  void HapticTimerInteral(float time) { HapticTimerInteral_ = time; }
 
   // Changes phase: broadcasts UpGameStatus, then runs the status's steps. Switching to the
   // current status does nothing; Over continues to Hall in the same call.
@@ -134,12 +151,12 @@ class GameMain final : public engine::Component, public RunContext {
   void screens(std::unique_ptr<ScreenSeams> seams);
 
   // RunContext: the run as the ships, bots and progression see it.
-  SkyhullConfig* Skyhull() const override { return SkyhullCfg; }
-  MainConfig* Main() const override { return mainCfg; }
-  ShopSkillConfig* ShopSkill() const override { return shopSkillCfg; }
-  SkyhullAIConfig* AIConfig() const override { return SkyhullAICfg; }
+  SkyhullConfig* Skyhull() const override { return SkyhullCfg_; }
+  MainConfig* Main() const override { return mainCfg_; }
+  ShopSkillConfig* ShopSkill() const override { return shopSkillCfg_; }
+  SkyhullAIConfig* AIConfig() const override { return SkyhullAICfg_; }
   ShipFactory* Factory() const override;
-  SBGameStatus::GameStatus CurrentStatus() const override { return GameStatus; }
+  SBGameStatus::GameStatus CurrentStatus() const override { return GameStatus_; }
   std::optional<int32_t> PlayerLevel() const override;
   bool ShowLineDebug() const override;
   bool PlayerReLiveDebug() const override;
@@ -172,6 +189,31 @@ class GameMain final : public engine::Component, public RunContext {
   // Says once a run that a change could not be saved, the first time one fails.
   void WatchSaves();
 
+  engine::Assets* Assets_ = nullptr;
+  std::unique_ptr<OrvBasic::UI::UIMgr> UIMgr_;
+  std::unique_ptr<OrvBasic::Common::NetMgr> NetMgr_;
+  engine::Ref<::GameLogic> GameLogic_;
+  engine::Ref<::SceneReflection> SceneReflection_;
+  engine::Ref<::UISimpleMsg> UISimpleMsg_;
+  engine::Ref<::UISimpleMsg> UISimpleMsgPlanes_;
+  std::unique_ptr<::StatisticsManager> StatisticsManager_;
+  engine::Ref<OrvBasic::Common::AudioMgr> AudioMgr_;
+  engine::Ref<::AudioCues> AudioCues_;
+  std::unique_ptr<::OfflineEarnings> OfflineEarnings_;
+  std::unique_ptr<InformationCollection::ICMgr> ICMgr_;
+  std::unique_ptr<::RankBoard> RankBoard_;
+  std::vector<engine::Ref<engine::SceneObject>> StatusObjectList_;
+  SBGameStatus::GameStatus GameStatus_ = SBGameStatus::GameStatus::None;
+  bool isFirst_ = false;
+  // Real time of the last pulse; before the first one, far enough back that it always passes.
+  float HapticTimerInteral_ = -1.0f;
+  SkyhullConfig* SkyhullCfg_ = nullptr;
+  MainConfig* mainCfg_ = nullptr;
+  UserConfig* UserCfg_ = nullptr;
+  ShopSkillConfig* shopSkillCfg_ = nullptr;
+  SkyhullAIConfig* SkyhullAICfg_ = nullptr;
+  MapConfig* mapConfig_ = nullptr;
+  float ScreenSclaeRate_ = 1.0f;
   std::unique_ptr<ScreenSeams> screens_;
   int32_t renderWidth_ = 0;
   int32_t renderHeight_ = 0;

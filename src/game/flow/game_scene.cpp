@@ -87,13 +87,13 @@ GameMain* BuildGameScene(engine::Engine& engine, GameTables& tables, std::unique
       {"MCam", mainCamObject}, {"TMCam", rig}, {"Cam", radarObject}, {"UICam", uiCamObject}, {"Canvas", canvasObject},
   };
   auto* main = mainObject->AddComponent<GameMain>();
-  main->SceneReflection = reflection;
-  main->SkyhullCfg = tables.SkyhullCfg.get();
-  main->mainCfg = tables.mainCfg.get();
-  main->UserCfg = tables.UserCfg.get();
-  main->shopSkillCfg = tables.shopSkillCfg.get();
-  main->SkyhullAICfg = tables.SkyhullAICfg.get();
-  main->mapConfig = tables.mapConfig.get();
+  main->SceneReflection(reflection);
+  main->SkyhullCfg(tables.SkyhullCfg.get());
+  main->mainCfg(tables.mainCfg.get());
+  main->UserCfg(tables.UserCfg.get());
+  main->shopSkillCfg(tables.shopSkillCfg.get());
+  main->SkyhullAICfg(tables.SkyhullAICfg.get());
+  main->mapConfig(tables.mapConfig.get());
   main->screens(std::move(screens));
   mainObject->AddComponent<FireEffects>();
   mainObject->AddComponent<HallFormation>();

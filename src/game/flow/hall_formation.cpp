@@ -27,8 +27,8 @@ void HallFormation::Restore() {
 void HallFormation::LateUpdate() {
   Restore();
   GameMain* main = GameMain::Ins();
-  if (main == nullptr || main->GameStatus != SBGameStatus::GameStatus::Hall) return;
-  ::GameLogic* logic = main->GameLogic.Get();
+  if (main == nullptr || main->GameStatus() != SBGameStatus::GameStatus::Hall) return;
+  ::GameLogic* logic = main->GameLogic();
   SkyhullPlayer* host = logic ? logic->Player.Get() : nullptr;
   if (host == nullptr) return;
   const engine::Transform& ht = host->transform();

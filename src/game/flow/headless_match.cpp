@@ -48,7 +48,7 @@ HeadlessRunResult RunHeadlessMatches(const HeadlessRunOptions& options) {
   std::unique_ptr<ScreenSeams> screens = options.makeScreens ? options.makeScreens() : nullptr;
   GameMain* main = BuildGameScene(engine, tables, std::move(screens));
   // Before the first frame, so the first hall already shows the level asked for.
-  if (options.level >= 0 && main != nullptr && main->UserCfg != nullptr) main->UserCfg->Level(options.level);
+  if (options.level >= 0 && main != nullptr && main->UserCfg() != nullptr) main->UserCfg()->Level(options.level);
   {
     engine::Scene::BuildScope scope(engine.scene());
     engine.scene().CreateObject("Autopilot")->AddComponent<Autopilot>();

@@ -31,13 +31,13 @@ engine::SceneObject* HeadlessScreens::OpenScreen(const std::string& path) {
     if (options_.hallSeconds >= 0.0f) {
       After(options_.hallSeconds, [] {
         GameMain* main = GameMain::Ins();
-        if (main != nullptr && main->GameStatus == Status::Hall) main->SwitchToGameStatus(Status::Guid);
+        if (main != nullptr && main->GameStatus() == Status::Hall) main->SwitchToGameStatus(Status::Guid);
       });
     }
   } else if (path == "Game/UI/UIGuid") {
     After(kGuideSeconds, [] {
       GameMain* main = GameMain::Ins();
-      if (main != nullptr && main->GameStatus == Status::Guid) main->SwitchToGameStatus(Status::Play);
+      if (main != nullptr && main->GameStatus() == Status::Guid) main->SwitchToGameStatus(Status::Play);
     });
   } else if (path == "Game/UI/UIPlay") {
     StartPlayClock();
@@ -46,7 +46,7 @@ engine::SceneObject* HeadlessScreens::OpenScreen(const std::string& path) {
     if (options_.settleSeconds >= 0.0f) {
       After(options_.settleSeconds, [] {
         GameMain* main = GameMain::Ins();
-        if (main != nullptr && main->GameStatus == Status::OverLoading) main->SwitchToGameStatus(Status::Over);
+        if (main != nullptr && main->GameStatus() == Status::OverLoading) main->SwitchToGameStatus(Status::Over);
       });
     }
   }
@@ -60,14 +60,14 @@ void HeadlessScreens::CloseScreen(const std::string& path) {
 void HeadlessScreens::HallPlayGlodAnimation() {
   After(kGoldDelaySeconds, [] {
     GameMain* main = GameMain::Ins();
-    if (main != nullptr && main->UserCfg != nullptr) MatchSettle::PayGold(*main->UserCfg);
+    if (main != nullptr && main->UserCfg() != nullptr) MatchSettle::PayGold(*main->UserCfg());
   });
 }
 
 void HeadlessScreens::HallPlayEXAnimation() {
   GameMain* main = GameMain::Ins();
-  if (main == nullptr || main->UserCfg == nullptr) return;
-  MatchSettle::PayEX(*main->UserCfg, main->StatisticsManager.get());
+  if (main == nullptr || main->UserCfg() == nullptr) return;
+  MatchSettle::PayEX(*main->UserCfg(), main->StatisticsManager());
 }
 
 void HeadlessScreens::PlayPreClose() {
@@ -79,20 +79,20 @@ void HeadlessScreens::StartPlayClock() {
   GameMain* main = GameMain::Ins();
   countTime_ = kMatchSeconds;
   timer_ = 0.0f;
-  reduceRadiusTime_ = main != nullptr && main->mainCfg != nullptr ? main->mainCfg->ReduceRadiusTime : 0;
-  if (main != nullptr && main->mainCfg != nullptr) main->mainCfg->currentTime = 0;
+  reduceRadiusTime_ = main != nullptr && main->mainCfg() != nullptr ? main->mainCfg()->ReduceRadiusTime : 0;
+  if (main != nullptr && main->mainCfg() != nullptr) main->mainCfg()->currentTime = 0;
   playStartTime_ = engine::Engine::Get().clock().time();
   playRunning_ = true;
 }
 
 void HeadlessScreens::StepPlayClock(float dt) {
   GameMain* main = GameMain::Ins();
-  if (main == nullptr || main->mainCfg == nullptr) return;
-  MainConfig& cfg = *main->mainCfg;
+  if (main == nullptr || main->mainCfg() == nullptr) return;
+  MainConfig& cfg = *main->mainCfg();
   timer_ += dt;
   if (reduceRadiusTime_ < 0 && cfg.currentRadius >= cfg.EndRadius) {
     cfg.currentRadius -= cfg.ReduceRadiusSpeed * dt;
-    GameLogic* logic = main->GameLogic.Get();
+    GameLogic* logic = main->GameLogic();
     if (engine::SceneObject* ground = logic != nullptr ? logic->GroundObj.Get() : nullptr) {
       ground->transform().localScale(engine::Vector3(1, cfg.currentRadius, cfg.currentRadius));
     }
@@ -114,10 +114,10 @@ void HeadlessScreens::StepPlayClock(float dt) {
 void HeadlessScreens::Settle() {
   GameMain* main = GameMain::Ins();
   FactoryMgr* factory = FactoryMgr::Current();
-  if (main == nullptr || factory == nullptr || main->UserCfg == nullptr) return;
-  GameLogic* logic = main->GameLogic.Get();
+  if (main == nullptr || factory == nullptr || main->UserCfg() == nullptr) return;
+  GameLogic* logic = main->GameLogic();
   SkyhullPlayer* player = logic != nullptr ? logic->Player.Get() : nullptr;
-  UserConfig& user = *main->UserCfg;
+  UserConfig& user = *main->UserCfg();
 
   result_ = MatchResult{};
   result_.settled = true;

@@ -42,7 +42,7 @@ double MatchDriver::progress() const {
 
 void MatchDriver::OnStatus(Status status) {
   GameMain* main = GameMain::Ins();
-  UserConfig* user = main != nullptr ? main->UserCfg : nullptr;
+  UserConfig* user = main != nullptr ? main->UserCfg() : nullptr;
   switch (status) {
     case Status::Guid:
       // A hall left before the driver read its payment (the screens started on their own).
@@ -83,7 +83,7 @@ void MatchDriver::OnStatus(Status status) {
 
 void MatchDriver::RecordEnd() {
   GameMain* main = GameMain::Ins();
-  GameLogic* logic = main != nullptr ? main->GameLogic.Get() : nullptr;
+  GameLogic* logic = main != nullptr ? main->GameLogic() : nullptr;
   SkyhullPlayer* player = logic != nullptr ? logic->Player.Get() : nullptr;
   if (player == nullptr) {
     current_.ended = "time";
@@ -109,7 +109,7 @@ void MatchDriver::RecordEnd() {
 
 void MatchDriver::FinishReport() {
   GameMain* main = GameMain::Ins();
-  if (UserConfig* user = main != nullptr ? main->UserCfg : nullptr) {
+  if (UserConfig* user = main != nullptr ? main->UserCfg() : nullptr) {
     current_.gold = user->Gold();
     current_.ex = user->EX();
     current_.exLevel = user->EXLevel();
@@ -123,7 +123,7 @@ void MatchDriver::FinishReport() {
 void MatchDriver::SampleFleet() {
   if (phase_ != Phase::Playing || Now() < nextFleetSample_) return;
   GameMain* main = GameMain::Ins();
-  GameLogic* logic = main != nullptr ? main->GameLogic.Get() : nullptr;
+  GameLogic* logic = main != nullptr ? main->GameLogic() : nullptr;
   SkyhullPlayer* player = logic != nullptr ? logic->Player.Get() : nullptr;
   if (player == nullptr) return;
   current_.fleet.push_back(player->childAirPlaneCount());
@@ -146,7 +146,7 @@ void MatchDriver::Tick() {
   SampleFleet();
   GameMain* main = GameMain::Ins();
   if (main == nullptr || done()) return;
-  const Status status = main->GameStatus;
+  const Status status = main->GameStatus();
 
   if (phase_ == Phase::Paying && status == Status::Hall && Now() - phaseStart_ >= kPaymentSeconds) {
     FinishReport();

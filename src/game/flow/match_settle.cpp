@@ -24,8 +24,8 @@ int32_t Place(const std::vector<engine::Ref<SkyhullBase>>& roster, const Skyhull
 }
 
 void SendStatistics(GameMain& main, UserConfig& user, int32_t rank, const SkyhullBase& player) {
-  if (!main.StatisticsManager) return;
-  StatisticsManager& stats = *main.StatisticsManager;
+  if (!main.StatisticsManager()) return;
+  StatisticsManager& stats = *main.StatisticsManager();
   stats.OnStatisEvent_difLevel_num(user.Level(), player.childAirPlaneCount());
   stats.OnStatisEvent_difLevel_kill(user.Level(), player.KillNum());
   stats.OnStatisEvent_difLevel_rank(user.Level(), rank);
@@ -46,7 +46,7 @@ Result Settle(GameMain& main, UserConfig& user, const std::vector<engine::Ref<Sk
   // A ship that lived to the end of the clock is still active in the scene.
   result.survived = player.gameObject().activeSelf();
   SendStatistics(main, user, result.place + 1, player);
-  if (main.mapConfig != nullptr) main.mapConfig->SetRecordBestChildCount(result.planes);
+  if (main.mapConfig() != nullptr) main.mapConfig()->SetRecordBestChildCount(result.planes);
   if (result.place == 0) {
     user.Level(user.Level() + 1);
   } else if (!result.survived) {

@@ -6,7 +6,7 @@
 
 OrvBasic::UI::UIMgr* UIMgrScreens::Manager() {
   GameMain* main = GameMain::Ins();
-  return main != nullptr ? main->UIMgr.get() : nullptr;
+  return main != nullptr ? main->UIMgr() : nullptr;
 }
 
 OrvBasic::UI::UIBase* UIMgrScreens::Find(const std::string& path) {

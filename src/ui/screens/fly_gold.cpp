@@ -14,6 +14,7 @@
 #include "game/flow/audio_cues.h"
 #include "game/flow/game_main.h"
 #include "game/flow/scene_reflection.h"
+#include "ui/screens/screen_game.h"
 #include "ui/screens/screen_style.h"
 
 namespace {
@@ -154,8 +155,8 @@ void FlyGold::Add(engine::Vector2 start, engine::Vector2 end, int32_t count, Ite
   if (count <= 0) return;
   if (!m_Camera) {
     // The template cannot know the scene's UI camera; the scene lookup has it.
-    GameMain* main = GameMain::Ins();
-    if (main != nullptr && main->SceneReflection) m_Camera = main->SceneReflection->Get<engine::Camera>("UICam");
+    GameMain* main = ScreenGame(*this);
+    if (main != nullptr && main->SceneReflection()) m_Camera = main->SceneReflection()->Get<engine::Camera>("UICam");
   }
   if (!m_Camera) {
     engine::Log::Warning("FlyGold: no camera, no coins");

@@ -212,15 +212,15 @@ engine::SpritePtr Sprite(const std::string& name) {
 
 engine::Color ShipColor(int32_t colorIndex) {
   GameMain* main = GameMain::Ins();
-  if (main == nullptr || main->mainCfg == nullptr || main->mainCfg->uiColors.empty()) return kText;
-  return main->mainCfg->GetUIColor(colorIndex).LightColor;
+  if (main == nullptr || main->mainCfg() == nullptr || main->mainCfg()->uiColors.empty()) return kText;
+  return main->mainCfg()->GetUIColor(colorIndex).LightColor;
 }
 
 engine::Color PlayerColor() {
   GameMain* main = GameMain::Ins();
-  if (main == nullptr || main->mainCfg == nullptr || main->UserCfg == nullptr || main->mainCfg->uiColors.empty())
+  if (main == nullptr || main->mainCfg() == nullptr || main->UserCfg() == nullptr || main->mainCfg()->uiColors.empty())
     return kButtonOther;
-  return main->mainCfg->GetUIColor(main->UserCfg->UserColorIndex()).LightColor;
+  return main->mainCfg()->GetUIColor(main->UserCfg()->UserColorIndex()).LightColor;
 }
 
 engine::SceneObject* MakeObject(engine::Scene& scene, engine::Transform* parent, const std::string& name) {

@@ -3,12 +3,13 @@
 
 #include "engine/platform/log.h"
 #include "game/flow/game_main.h"
+#include "ui/screens/screen_game.h"
 #include "ui/screens/sv_list_layout.h"
 #include "ui/screens/sv_map_item.h"
 
 void SVMapCtr::Start() {
-  GameMain* main = GameMain::Ins();
-  MapConfig* maps = main != nullptr ? main->mapConfig : nullptr;
+  GameMain* main = ScreenGame(*this);
+  MapConfig* maps = main != nullptr ? main->mapConfig() : nullptr;
   if (maps == nullptr) {
     engine::Log::Warning("SVMapCtr: no map table; the list stays empty");
     return;

@@ -16,6 +16,7 @@
 #include "game/flow/game_logic.h"
 #include "game/flow/game_main.h"
 #include "progression/user_config.h"
+#include "ui/screens/screen_game.h"
 #include "ui/screens/screen_style.h"
 #include "ui/screens/sv_map_ctr.h"
 #include "ui/screens/ui_sf_card_art.h"
@@ -23,9 +24,9 @@
 
 namespace {
 
-MapConfig* Maps() {
-  GameMain* main = GameMain::Ins();
-  return main != nullptr ? main->mapConfig : nullptr;
+MapConfig* Maps(const engine::Component& widget) {
+  GameMain* main = ScreenGame(widget);
+  return main != nullptr ? main->mapConfig() : nullptr;
 }
 
 }  // namespace
@@ -48,13 +49,13 @@ void SVMapItem::UpdataThisRenderItem(const MapStruct& data) {
 }
 
 void SVMapItem::UpdateBtnStatus() {
-  MapConfig* maps = Maps();
-  GameMain* main = GameMain::Ins();
+  MapConfig* maps = Maps(*this);
+  GameMain* main = ScreenGame(*this);
   if (maps != nullptr && index == maps->MapSelectIndex()) {
     uIMapStatus = UIMapStatus::Used;
   } else if (m_data.isUnLock()) {
     uIMapStatus = UIMapStatus::Unlocked;
-  } else if (main != nullptr && main->UserCfg != nullptr && main->UserCfg->EXLevel() >= m_data.UnlockLevel) {
+  } else if (main != nullptr && main->UserCfg() != nullptr && main->UserCfg()->EXLevel() >= m_data.UnlockLevel) {
     // The map's own unlock level decides, not the entry's place in the list.
     m_data.isUnLock(true);
     uIMapStatus = UIMapStatus::Unlocked;
@@ -99,12 +100,12 @@ void SVMapItem::OnUse() {
   if (uIMapStatus != UIMapStatus::Unlocked) return;
   if (UIPressBtnAnimation* used = UsedBtn.Get())
     TweenManager::PlayBreatheAnim(&used->transform(), 1.2f, 1.0f, 0.2f, false);
-  MapConfig* maps = Maps();
+  MapConfig* maps = Maps(*this);
   if (maps == nullptr || index == maps->MapSelectIndex()) return;
   maps->MapSelectIndex(index);
   if (::SVMapCtr* list = SVMapCtr.Get()) list->OnUpdateMapItems();
-  if (GameMain* main = GameMain::Ins())
-    if (GameLogic* logic = main->GameLogic.Get()) logic->CreatGround();
+  if (GameMain* main = ScreenGame(*this))
+    if (GameLogic* logic = main->GameLogic()) logic->CreatGround();
 }
 
 engine::SceneObject* BuildSVMapItem(engine::Scene& scene, engine::Transform* parent) {

@@ -3,11 +3,12 @@
 
 #include "engine/platform/log.h"
 #include "game/flow/game_main.h"
+#include "ui/screens/screen_game.h"
 #include "ui/screens/sv_list_layout.h"
 
 void SVSKinCtr::Start() {
   if (skyhullCfg == nullptr)
-    if (GameMain* main = GameMain::Ins()) skyhullCfg = main->SkyhullCfg;
+    if (GameMain* main = ScreenGame(*this)) skyhullCfg = main->SkyhullCfg();
   if (skyhullCfg == nullptr) {
     engine::Log::Warning("SVSKinCtr: no ship table; the list stays empty");
     return;

@@ -11,14 +11,15 @@
 #include "engine/ui/text.h"
 #include "game/flow/game_main.h"
 #include "progression/user_config.h"
+#include "ui/screens/screen_game.h"
 #include "ui/screens/screen_style.h"
 #include "ui/screens/ui_sf_card_art.h"
 
 void SVSkinItem::UpdataThisRenderItem(const AirSkinCfg& data) {
   m_data = data;
   if (engine::Image* image = shopImage.Get()) image->sprite(CardArt::Skin(data.shopSprite, index));
-  GameMain* main = GameMain::Ins();
-  const bool reached = main != nullptr && main->UserCfg != nullptr && main->UserCfg->EXLevel() >= data.UnlockLevel;
+  GameMain* main = ScreenGame(*this);
+  const bool reached = main != nullptr && main->UserCfg() != nullptr && main->UserCfg()->EXLevel() >= data.UnlockLevel;
   if (engine::Text* info = levelInfoTex.Get()) {
     const bool locked = !data.isUnLock() && !reached;
     info->gameObject().SetActive(locked);

@@ -45,7 +45,7 @@ namespace {
 
 UserConfig* User(const OrvBasic::UI::UIBase& screen) {
   GameMain* main = ScreenGame(screen);
-  return main != nullptr ? main->UserCfg : nullptr;
+  return main != nullptr ? main->UserCfg() : nullptr;
 }
 
 // The bar's fill for the stored experience; a requirement edited down to 0 shows a full bar
@@ -116,7 +116,7 @@ void UIHall::Start() {
     name->onEndEdit().AddListener([self = engine::Ref<UIHall>(this)](const std::string& text) {
       UIHall* hall = self.Get();
       GameMain* main = hall != nullptr ? ScreenGame(*hall) : nullptr;
-      if (main != nullptr && main->RankBoard) main->RankBoard->CommitNickName(text);
+      if (main != nullptr && main->RankBoard()) main->RankBoard()->CommitNickName(text);
     });
   }
   for (const auto& ref : uIPropertyBtnBases)
@@ -172,7 +172,7 @@ void UIHall::OnStart() {
 
 void UIHall::Tint() {
   GameMain* main = ScreenGame(*this);
-  ::GameLogic* logic = main != nullptr ? main->GameLogic.Get() : nullptr;
+  ::GameLogic* logic = main != nullptr ? main->GameLogic() : nullptr;
   const SkyhullPlayer* player = logic != nullptr ? logic->Player.Get() : nullptr;
   if (player == nullptr) return;
   if (lightImag) lightImag->color(player->uIColor.LightColor);
@@ -181,8 +181,8 @@ void UIHall::Tint() {
 
 void UIHall::ShowBestRecord() {
   GameMain* main = ScreenGame(*this);
-  if (!bestRecordTex || main == nullptr || main->mapConfig == nullptr) return;
-  bestRecordTex->text("Best record : " + std::to_string(main->mapConfig->GetCurrentMapStruct().BestRecord()));
+  if (!bestRecordTex || main == nullptr || main->mapConfig() == nullptr) return;
+  bestRecordTex->text("Best record : " + std::to_string(main->mapConfig()->GetCurrentMapStruct().BestRecord()));
 }
 
 void UIHall::ShowXP() {
@@ -201,7 +201,7 @@ void UIHall::PlayGlodAnimation() {
   if (canvasGroup) canvasGroup->blocksRaycasts(false);
   GameMain* main = ScreenGame(*this);
   engine::Camera* cam = nullptr;
-  if (main != nullptr && main->SceneReflection) cam = main->SceneReflection->Get<engine::Camera>("UICam");
+  if (main != nullptr && main->SceneReflection()) cam = main->SceneReflection()->Get<engine::Camera>("UICam");
   const engine::Vector2 start = ScreenOf(cam, uerNameIput.Get());
   const engine::Vector2 end = ScreenOf(cam, GoldImag.Get());
   FlyGold::Play(start, end, 15 - user->CurrentRankIndex(), FlyGold::ItemType::jin_gold, true);
@@ -226,7 +226,7 @@ void UIHall::PlayEXAnimation() {
   if (user == nullptr) return;
   if (imgXP) imgXP->fillAmount(XPFill(*user));
   GameMain* main = ScreenGame(*this);
-  const bool levelUp = MatchSettle::PayEX(*user, main != nullptr ? main->StatisticsManager.get() : nullptr);
+  const bool levelUp = MatchSettle::PayEX(*user, main != nullptr ? main->StatisticsManager() : nullptr);
   if (engine::Image* bar = imgXP.Get()) {
     engine::Ref<engine::Image> target = bar;
     engine::Tween::To<float>([target] { return target ? target->fillAmount() : 0.0f; },
@@ -285,7 +285,7 @@ void UIHall::OnUpdateChangeMap(int32_t) { ShowBestRecord(); }
 void UIHall::OnButtonClickCallBack(const std::string& buttonName, engine::Button* button) {
   GameMain* main = ScreenGame(*this);
   if (main == nullptr) return;
-  StatisticsManager* stats = main->StatisticsManager.get();
+  StatisticsManager* stats = main->StatisticsManager();
   auto hideBadge = [button] {
     if (button == nullptr) return;
     if (engine::SceneObject* badge = Badge(&button->gameObject()); badge != nullptr && badge->activeSelf())
@@ -310,7 +310,7 @@ void UIHall::OnButtonClickCallBack(const std::string& buttonName, engine::Button
     user->UserColorIndex(user->UserColorIndex() + (buttonName == "LeftSkin" ? -1 : 1));
     Tint();
   } else if (buttonName == "BtnMusic" || buttonName == "BtnSound") {
-    ::AudioCues* cues = main->AudioCues.Get();
+    ::AudioCues* cues = main->AudioCues();
     if (cues == nullptr) return;
     if (buttonName == "BtnMusic") {
       cues->MusicOn(!cues->MusicOn());
@@ -322,8 +322,8 @@ void UIHall::OnButtonClickCallBack(const std::string& buttonName, engine::Button
 }
 
 void UIHall::ShowAudioToggles() {
-  GameMain* main = GameMain::Ins();
-  const ::AudioCues* cues = main != nullptr ? main->AudioCues.Get() : nullptr;
+  GameMain* main = ScreenGame(*this);
+  const ::AudioCues* cues = main != nullptr ? main->AudioCues() : nullptr;
   const struct {
     const char* button;
     const char* label;

@@ -19,11 +19,11 @@
 void UIMap::Start() {
   GameMain* main = ScreenGame(*this);
   OrvBasic::UI::UIScrollFlowMgr* flow = scrollFlow.Get();
-  if (main == nullptr || main->mapConfig == nullptr || flow == nullptr) {
+  if (main == nullptr || main->mapConfig() == nullptr || flow == nullptr) {
     engine::Log::Warning("UIMap: no map table or no carousel; the picker stays empty");
     return;
   }
-  mapConfig = main->mapConfig;
+  mapConfig = main->mapConfig();
   pageIndex = mapConfig->MapSelectIndex();
 
   // Every map twice, so that the carousel can wrap round.
@@ -31,7 +31,7 @@ void UIMap::Start() {
   FillCards("UIMap", kItemTemplate, "map", static_cast<int32_t>(maps.size()), {0, 0, 0},
             [&](UISFMapItem& card, int32_t i) { card.Init(this, maps[static_cast<size_t>(i)], i); });
 
-  if (main->UIMgr) hall = dynamic_cast<UIHall*>(main->UIMgr->GetUIByPath("Game/UI/UIHall"));
+  if (main->UIMgr()) hall = dynamic_cast<UIHall*>(main->UIMgr()->GetUIByPath("Game/UI/UIHall"));
   UIHall* openHall = hall.Get();
   CentreOn(openHall != nullptr ? openHall->UnlockMapIndex : -1);
 }

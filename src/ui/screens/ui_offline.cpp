@@ -15,7 +15,7 @@
 
 void UIOffline::Start() {
   GameMain* main = ScreenGame(*this);
-  goldReward = main != nullptr && main->OfflineEarnings ? main->OfflineEarnings->GetOfflineReward() : 0;
+  goldReward = main != nullptr && main->OfflineEarnings() ? main->OfflineEarnings()->GetOfflineReward() : 0;
   if (engine::Text* text = coinTex.Get()) text->text("+" + std::to_string(goldReward));
 }
 
@@ -25,10 +25,10 @@ void UIOffline::OnButtonClickCallBack(const std::string& buttonName, engine::But
   GameMain* main = ScreenGame(*this);
   // The gold and the spent time are stored together: neither is paid twice nor lost.
   engine::PrefsStore::Batch reward = engine::Engine::Get().prefs().BeginBatch();
-  if (main != nullptr && main->UserCfg != nullptr) main->UserCfg->Gold(main->UserCfg->Gold() + goldReward);
+  if (main != nullptr && main->UserCfg() != nullptr) main->UserCfg()->Gold(main->UserCfg()->Gold() + goldReward);
   // The paid time is spent: a run that ends without a clean quit (killed, crashed) must not
   // pay the same hours again at the next start.
-  if (main != nullptr && main->OfflineEarnings) main->OfflineEarnings->SetOfflineTime();
+  if (main != nullptr && main->OfflineEarnings()) main->OfflineEarnings()->SetOfflineTime();
   reward.Commit();
   Close();
 }

@@ -95,8 +95,8 @@ void UIPlay::Start() {
   }
 
   GameMain* main = ScreenGame(*this);
-  GameLogic = main != nullptr ? main->GameLogic.Get() : nullptr;
-  PlayerUserID = main != nullptr && main->UserCfg != nullptr ? main->UserCfg->UserID : 0;
+  GameLogic = main != nullptr ? main->GameLogic() : nullptr;
+  PlayerUserID = main != nullptr && main->UserCfg() != nullptr ? main->UserCfg()->UserID : 0;
   if (leftTex) {
     if (GameLogic && GameLogic->Player) leftTex->color(GameLogic->Player->uIColor.LightColor);
     leftTex->text("10 Left");
@@ -104,9 +104,9 @@ void UIPlay::Start() {
   if (killNumTex) killNumTex->text("Kill:0");
 
   if (GameLogic && GameLogic->GroundObj) groundPlane = &GameLogic->GroundObj->transform();
-  if (main != nullptr && main->mainCfg != nullptr) {
-    reduceRadiusTime_ = main->mainCfg->ReduceRadiusTime;
-    main->mainCfg->currentTime = 0;
+  if (main != nullptr && main->mainCfg() != nullptr) {
+    reduceRadiusTime_ = main->mainCfg()->ReduceRadiusTime;
+    main->mainCfg()->currentTime = 0;
   }
 }
 
@@ -116,7 +116,7 @@ void UIPlay::Update() {
   timer += dt;
 
   GameMain* main = ScreenGame(*this);
-  MainConfig* cfg = main != nullptr ? main->mainCfg : nullptr;
+  MainConfig* cfg = main != nullptr ? main->mainCfg() : nullptr;
   if (cfg != nullptr && reduceRadiusTime_ < 0 && cfg->currentRadius >= cfg->EndRadius) {
     cfg->currentRadius -= cfg->ReduceRadiusSpeed * dt;
     if (groundPlane) groundPlane->localScale({1.0f, cfg->currentRadius, cfg->currentRadius});
@@ -140,10 +140,10 @@ void UIPlay::Tick() {
   GameMain* main = ScreenGame(*this);
   --countTime_;
   --reduceRadiusTime_;
-  if (main != nullptr && main->mainCfg != nullptr) ++main->mainCfg->currentTime;
+  if (main != nullptr && main->mainCfg() != nullptr) ++main->mainCfg()->currentTime;
 
   if (countTime_ == 60 || countTime_ == 30) {
-    ::UISimpleMsg* msg = main != nullptr ? main->UISimpleMsg.Get() : nullptr;
+    ::UISimpleMsg* msg = main != nullptr ? main->UISimpleMsg() : nullptr;
     if (msg != nullptr)
       msg->ShowSimpleMsgAinmainThree(countTime_ == 60 ? "60s" : "30s", 66, engine::Color::white(), 350.0f, 1);
     else
@@ -190,7 +190,7 @@ void UIPlay::ShowFleetMessage() {
   if (count == 0 || count % 20 != 0 || count == currentChildAirPlaneCount) return;
   currentChildAirPlaneCount = count;
   GameMain* main = ScreenGame(*this);
-  ::UISimpleMsg* msg = main != nullptr ? main->UISimpleMsgPlanes.Get() : nullptr;
+  ::UISimpleMsg* msg = main != nullptr ? main->UISimpleMsgPlanes() : nullptr;
   if (msg != nullptr)
     msg->ShowSimpleMsgSkyhullChild(std::to_string(count), 70, player->uIColor.LightColor, -120.0f, 110.0f, 1);
 }

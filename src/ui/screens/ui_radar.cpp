@@ -43,12 +43,12 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 SkyhullRadar::SkyhullRadar(SkyhullBase& host) : worldTarget(&host) {
   GameMain* main = GameMain::Ins();
   if (main == nullptr) return;
-  if (::SceneReflection* lookup = main->SceneReflection.Get()) {
+  if (::SceneReflection* lookup = main->SceneReflection()) {
     UICmaera = lookup->Get<engine::Camera>("UICam");
     MainCam = lookup->Get<engine::Camera>("Cam");
     canvasRect = lookup->Get<engine::RectTransform>("Canvas");
   }
-  if (main->UIMgr) uiRadar = main->UIMgr->CreateUIByPath<UIRadar>(UIRadar::kPath, false);
+  if (main->UIMgr()) uiRadar = main->UIMgr()->CreateUIByPath<UIRadar>(UIRadar::kPath, false);
   if (UIRadar* marker = uiRadar.Get()) {
     if (marker->img_bg) marker->img_bg->color(host.uIColor.LightColor);
     // The arrow carries the fleet's colour; the number stays white on the marker's dark disc,
@@ -121,7 +121,7 @@ std::vector<engine::Rect> SkyhullRadar::Blocked() const {
   }
   out = placed.rects;
   GameMain* main = GameMain::Ins();
-  const UIPlay* play = main && main->UIMgr ? dynamic_cast<const UIPlay*>(main->UIMgr->GetUIByPath(UIPlay::kPath)) : nullptr;
+  const UIPlay* play = main && main->UIMgr() ? dynamic_cast<const UIPlay*>(main->UIMgr()->GetUIByPath(UIPlay::kPath)) : nullptr;
   engine::RectTransform* canvas = canvasRect.Get();
   if (play == nullptr || canvas == nullptr) return out;
   for (engine::RectTransform* rt : play->HudRects()) {

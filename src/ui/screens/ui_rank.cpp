@@ -23,7 +23,7 @@ constexpr engine::Color kOwnRowColor{0.95f, 0.62f, 0.12f, 0.95f};
 
 RankBoard* UIRank::Board() {
   GameMain* main = GameMain::Ins();
-  return main != nullptr ? main->RankBoard.get() : nullptr;
+  return main != nullptr ? main->RankBoard() : nullptr;
 }
 
 std::string UIRank::ScoreText(float score) {

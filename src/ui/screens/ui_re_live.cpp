@@ -45,7 +45,7 @@ void UIReLive::OnSecond(int32_t) {
 
 void UIReLive::OnCountDone() {
   GameMain* main = ScreenGame(*this);
-  if (::GameLogic* logic = main != nullptr ? main->GameLogic.Get() : nullptr) logic->ReCreatPlayer();
+  if (::GameLogic* logic = main != nullptr ? main->GameLogic() : nullptr) logic->ReCreatPlayer();
   Close();
 }
 

@@ -44,8 +44,10 @@ void UIScreenSeams::PlayPreClose() {
 }
 
 void UIScreenSeams::ShowNotice(const std::string& text) {
-  GameMain* main = GameMain::Ins();
-  if (::UISimpleMsg* msg = main != nullptr ? main->UISimpleMsg.Get() : nullptr) {
+  // The game that hosts the screens' manager, which holds the message screen.
+  OrvBasic::UI::UIMgr* mgr = Manager();
+  GameMain* main = mgr != nullptr ? dynamic_cast<GameMain*>(mgr->Host()) : nullptr;
+  if (::UISimpleMsg* msg = main != nullptr ? main->UISimpleMsg() : nullptr) {
     msg->ShowSimpleMsg(text, kNoticeFontSize, kNoticeRise, kNoticeSeconds, 1);
   }
 }

@@ -41,8 +41,8 @@ void UISettle::OnButtonClickCallBack(const std::string& buttonName, engine::Butt
 
 void UISettle::OnStatisticsSettle(int32_t rank, SkyhullBase* player) {
   GameMain* main = ScreenGame(*this);
-  if (main == nullptr || main->UserCfg == nullptr || player == nullptr) return;
-  MatchSettle::SendStatistics(*main, *main->UserCfg, rank, *player);
+  if (main == nullptr || main->UserCfg() == nullptr || player == nullptr) return;
+  MatchSettle::SendStatistics(*main, *main->UserCfg(), rank, *player);
 }
 
 void UISettle::Start() {
@@ -50,16 +50,16 @@ void UISettle::Start() {
   if (failPanel) failPanel->SetActive(false);
 
   GameMain* main = ScreenGame(*this);
-  ::GameLogic* logic = main != nullptr ? main->GameLogic.Get() : nullptr;
+  ::GameLogic* logic = main != nullptr ? main->GameLogic() : nullptr;
   SkyhullPlayer* player = logic != nullptr ? logic->Player.Get() : nullptr;
-  if (main == nullptr || main->UserCfg == nullptr || logic == nullptr || !logic->FactoryMgr || player == nullptr) {
+  if (main == nullptr || main->UserCfg() == nullptr || logic == nullptr || !logic->FactoryMgr || player == nullptr) {
     engine::Log::Warning("UISettle: no match to settle");
     return;
   }
   // The rules (place, statistics, difficulty move, what the hall pays) are the flow's; the
   // screen shows their result.
   const MatchSettle::Result result =
-      MatchSettle::Settle(*main, *main->UserCfg, logic->FactoryMgr->skyhullPoolList, *player);
+      MatchSettle::Settle(*main, *main->UserCfg(), logic->FactoryMgr->skyhullPoolList, *player);
   const int32_t place = result.place;
   if (killTex) killTex->text("Kill " + std::to_string(result.kills));
   if (rankTex) rankTex->text("Planes " + std::to_string(result.planes));
@@ -118,8 +118,8 @@ void UISettle::Play(const std::string& state, engine::SceneObject* panel) {
 
 void UISettle::BuildGrayModel() {
   GameMain* main = ScreenGame(*this);
-  if (main == nullptr || main->SkyhullCfg == nullptr || !failModelParent) return;
-  const std::string& path = main->SkyhullCfg->GetSkinPath();
+  if (main == nullptr || main->SkyhullCfg() == nullptr || !failModelParent) return;
+  const std::string& path = main->SkyhullCfg()->GetSkinPath();
   if (path.empty()) return;
   engine::SceneObject* model = main->CreateObjectPath(path, failModelParent.Get());
   if (model == nullptr) return;

@@ -12,6 +12,7 @@
 #include "framework/tween/tween_manager.h"
 #include "game/flow/game_main.h"
 #include "progression/user_config.h"
+#include "ui/screens/screen_game.h"
 #include "ui/screens/screen_style.h"
 #include "ui/screens/ui_sf_card_art.h"
 #include "ui/screens/ui_shop_press_btn_animation.h"
@@ -36,9 +37,9 @@ void UISFItemBase::UpdateBtnStatus() {
   } else if (IsUnLock()) {
     uIMapStatus = Status::Unlocked;
   } else {
-    GameMain* main = GameMain::Ins();
+    GameMain* main = ScreenGame(*this);
     const int32_t level = UnlockLevelAtIndex();
-    if (main != nullptr && main->UserCfg != nullptr && level >= 0 && main->UserCfg->EXLevel() >= level) {
+    if (main != nullptr && main->UserCfg() != nullptr && level >= 0 && main->UserCfg()->EXLevel() >= level) {
       UnLock();
       uIMapStatus = Status::Unlocked;
     } else {

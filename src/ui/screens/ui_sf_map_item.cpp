@@ -9,15 +9,16 @@
 #include "framework/tween/tween_manager.h"
 #include "game/flow/game_logic.h"
 #include "game/flow/game_main.h"
+#include "ui/screens/screen_game.h"
 #include "ui/screens/screen_style.h"
 #include "ui/screens/ui_map.h"
 #include "ui/screens/ui_sf_card_art.h"
 
 namespace {
 
-MapConfig* Maps() {
-  GameMain* main = GameMain::Ins();
-  return main != nullptr ? main->mapConfig : nullptr;
+MapConfig* Maps(const engine::Component& widget) {
+  GameMain* main = ScreenGame(widget);
+  return main != nullptr ? main->mapConfig() : nullptr;
 }
 
 }  // namespace
@@ -31,24 +32,24 @@ void UISFMapItem::Init(::UIMap* owner, const MapStruct& record, int32_t cardInde
 }
 
 int32_t UISFMapItem::SelectedIndex() const {
-  MapConfig* maps = Maps();
+  MapConfig* maps = Maps(*this);
   return maps != nullptr ? maps->MapSelectIndex() : -1;
 }
 
 int32_t UISFMapItem::UnlockLevelAtIndex() const {
-  MapConfig* maps = Maps();
+  MapConfig* maps = Maps(*this);
   if (maps == nullptr || index < 0 || index >= static_cast<int32_t>(maps->MapStructs.size())) return -1;
   return maps->MapStructs[static_cast<size_t>(index)].UnlockLevel;
 }
 
 void UISFMapItem::Use() {
-  GameMain* main = GameMain::Ins();
-  if (MapConfig* maps = Maps()) maps->MapSelectIndex(index);
-  if (main != nullptr && main->StatisticsManager) main->StatisticsManager->OnStatisEvent_use_Map(index);
+  GameMain* main = ScreenGame(*this);
+  if (MapConfig* maps = Maps(*this)) maps->MapSelectIndex(index);
+  if (main != nullptr && main->StatisticsManager()) main->StatisticsManager()->OnStatisEvent_use_Map(index);
   ::UIMap* picker = UIMap.Get();
   if (picker != nullptr) picker->OnUpdateMapItems();
   if (main != nullptr)
-    if (GameLogic* logic = main->GameLogic.Get()) logic->CreatGround();
+    if (GameLogic* logic = main->GameLogic()) logic->CreatGround();
   EventDispatchSync::EventDispatch::Dispatch<int32_t>(EventDispatchSync::EventConst::UpdateChangeMap, index);
   if (picker != nullptr) picker->Close();
 }

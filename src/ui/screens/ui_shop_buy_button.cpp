@@ -3,6 +3,7 @@
 
 #include "engine/ui/rect_transform.h"
 #include "game/flow/game_main.h"
+#include "ui/screens/screen_game.h"
 
 void UISkillBuyButton::Awake() {
   engine::Selectable::Awake();
@@ -28,5 +29,5 @@ void UISkillBuyButton::OnPointerUp(engine::PointerEventData& e) {
     if (engine::RectTransform* rt = rectTransforms[i].Get()) rt->anchoredPosition(orginVector3s[i]);
   // Copied first: buying may refresh the button, which may set a new action.
   if (std::function<void()> act = Act) act();
-  if (GameMain* main = GameMain::Ins()) main->Haptic();
+  if (GameMain* main = ScreenGame(*this)) main->Haptic();
 }

@@ -17,6 +17,7 @@
 #include "framework/event/event_dispatch.h"
 #include "game/flow/game_main.h"
 #include "progression/user_config.h"
+#include "ui/screens/screen_game.h"
 #include "ui/screens/screen_style.h"
 #include "ui/screens/ui_shop_buy_button.h"
 #include "ui/screens/ui_simple_msg.h"
@@ -26,14 +27,14 @@ using EventDispatchSync::EventDispatch;
 
 namespace {
 
-ShopSkillConfig* Shop() {
-  GameMain* main = GameMain::Ins();
-  return main != nullptr ? main->shopSkillCfg : nullptr;
+ShopSkillConfig* Shop(const engine::Component& widget) {
+  GameMain* main = ScreenGame(widget);
+  return main != nullptr ? main->shopSkillCfg() : nullptr;
 }
 
-UserConfig* User() {
-  GameMain* main = GameMain::Ins();
-  return main != nullptr ? main->UserCfg : nullptr;
+UserConfig* User(const engine::Component& widget) {
+  GameMain* main = ScreenGame(widget);
+  return main != nullptr ? main->UserCfg() : nullptr;
 }
 
 void SetText(const engine::Ref<engine::Text>& text, std::string value) {
@@ -60,14 +61,14 @@ void UIPropertyBtnBase::OnDisable() {
 void UIPropertyBtnBase::OnUpdateGold(int64_t) { Init(); }
 
 void UIPropertyBtnBase::Init() {
-  ShopSkillConfig* shop = Shop();
+  ShopSkillConfig* shop = Shop(*this);
   if (shop == nullptr) return;
   UpdateUI(shop->GetCurrentSkill(ShopSkillType), shop->GetCurentIndex(ShopSkillType));
 }
 
 void UIPropertyBtnBase::UpdateUI(const ShopSkillConfig::SkillProperty& skill, int32_t index) {
-  ShopSkillConfig* shop = Shop();
-  UserConfig* user = User();
+  ShopSkillConfig* shop = Shop(*this);
+  UserConfig* user = User(*this);
   engine::Graphic* target = nullptr;
   if (UISkillBuyButton* buy = buyBtn.Get()) target = buy->targetGraphic();
 
@@ -94,8 +95,8 @@ void UIPropertyBtnBase::SetGray(bool isGray) {
 }
 
 void UIPropertyBtnBase::OnBuy() {
-  ShopSkillConfig* shop = Shop();
-  UserConfig* user = User();
+  ShopSkillConfig* shop = Shop(*this);
+  UserConfig* user = User(*this);
   if (shop == nullptr || user == nullptr) return;
   if (shop->IsMaxIndex(ShopSkillType)) return;
   // A negative price (typed into the tuning panel) would pay the player for buying, and the
@@ -106,8 +107,8 @@ void UIPropertyBtnBase::OnBuy() {
   }
   if (user->Gold() < property.goldValue) {
     engine::Log::Debug("金币不足");
-    if (GameMain* main = GameMain::Ins())
-      if (::UISimpleMsg* msg = main->UISimpleMsg.Get()) msg->ShowSimpleMsg("Balance is insufficient", 45, 200, 1, 1);
+    if (GameMain* main = ScreenGame(*this))
+      if (::UISimpleMsg* msg = main->UISimpleMsg()) msg->ShowSimpleMsg("Balance is insufficient", 45, 200, 1, 1);
     return;
   }
   // Lowering the gold refreshes every shop button (UpdateGold) before the level moves on. The

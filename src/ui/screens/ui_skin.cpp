@@ -19,11 +19,11 @@
 void UISkin::Start() {
   GameMain* main = ScreenGame(*this);
   OrvBasic::UI::UIScrollFlowMgr* flow = scrollFlow.Get();
-  if (main == nullptr || main->SkyhullCfg == nullptr || flow == nullptr) {
+  if (main == nullptr || main->SkyhullCfg() == nullptr || flow == nullptr) {
     engine::Log::Warning("UISkin: no ship table or no carousel; the picker stays empty");
     return;
   }
-  skyhullCfg = main->SkyhullCfg;
+  skyhullCfg = main->SkyhullCfg();
   pageIndex = skyhullCfg->SkyhullCurrentIndex();
 
   // Every skin twice, so that the carousel can wrap round.
@@ -31,7 +31,7 @@ void UISkin::Start() {
   FillCards("UISkin", kItemTemplate, "skin", static_cast<int32_t>(skins.size()), {0, 40, 0},
             [&](UISFSkinItem& card, int32_t i) { card.Init(this, skins[static_cast<size_t>(i)].airSkinCfg, i); });
 
-  if (main->UIMgr) hall = dynamic_cast<UIHall*>(main->UIMgr->GetUIByPath("Game/UI/UIHall"));
+  if (main->UIMgr()) hall = dynamic_cast<UIHall*>(main->UIMgr()->GetUIByPath("Game/UI/UIHall"));
   UIHall* openHall = hall.Get();
   CentreOn(openHall != nullptr ? openHall->UnlockSkinIndex : -1);
 }

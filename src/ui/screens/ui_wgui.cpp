@@ -31,15 +31,17 @@ ImVec4 ToIm(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
 
 }  // namespace
 
-void UIWGUI::Awake() {
-  AirUIBase::Awake();
-  if (GameMain* main = GameMain::Ins()) {
-    if (mainConfig == nullptr) mainConfig = main->mainCfg;
-    if (shipAIConfig == nullptr) shipAIConfig = main->SkyhullAICfg;
-    if (skyhullConfig == nullptr) skyhullConfig = main->SkyhullCfg;
-    if (userConfig == nullptr) userConfig = main->UserCfg;
-    if (skillConfig == nullptr) skillConfig = main->shopSkillCfg;
-    if (mapConfig == nullptr) mapConfig = main->mapConfig;
+void UIWGUI::Awake() { AirUIBase::Awake(); }
+
+// The tables come from the game the UI manager hands the panel, which it has once opened.
+void UIWGUI::Start() {
+  if (GameMain* main = ScreenGame(*this)) {
+    if (mainConfig == nullptr) mainConfig = main->mainCfg();
+    if (shipAIConfig == nullptr) shipAIConfig = main->SkyhullAICfg();
+    if (skyhullConfig == nullptr) skyhullConfig = main->SkyhullCfg();
+    if (userConfig == nullptr) userConfig = main->UserCfg();
+    if (skillConfig == nullptr) skillConfig = main->shopSkillCfg();
+    if (mapConfig == nullptr) mapConfig = main->mapConfig();
   }
   diffIndex = userConfig != nullptr ? userConfig->Level() : 0;
 }

@@ -56,6 +56,7 @@ class UIWGUI : public OrvBasic::UI::AirUIBase {
   std::string saveFolder;
 
   void Awake() override;
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;

@@ -113,13 +113,13 @@ TEST_F(AutopilotTest, TurnsBackFromTheEdge) {
 
 TEST_F(AutopilotTest, RaisesNothingOutsidePlayAndReleasesWhenPlayEnds) {
   PlaceFood(Vector3(10, 0.3f, 0));
-  main->GameStatus = GS::Hall;
+  main->GameStatus(GS::Hall);
   engine.RunFrames(3);
   EXPECT_TRUE(recorder.Take().empty());
-  main->GameStatus = GS::Play;
+  main->GameStatus(GS::Play);
   engine.Step();
   EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"press", "90"}));
-  main->GameStatus = GS::OverLoading;
+  main->GameStatus(GS::OverLoading);
   engine.Step();
   EXPECT_EQ(recorder.Take(), std::vector<std::string>{"release"});
 }

@@ -43,7 +43,7 @@ class BotArena : public EngineTest {
     ASSERT_NE(factory(), nullptr);
     ASSERT_NE(player(), nullptr);
     factory()->FoodFactory.ClearAll();
-    main->GameStatus = GS::Play;
+    main->GameStatus(GS::Play);
     tables.mainCfg->currentRadius = 50.0f;
     tables.mainCfg->currentTime = 100;
     // The player stands far off, facing away, unless a test moves it.

@@ -89,7 +89,7 @@ TEST_F(SkyhullAITest, DestroyedBotIsClosedAndRemovedAndOnlyThePlayerCausesHaptic
     const int32_t impacts = engine.haptics().impactCount();
     const int32_t dead = factory()->deadBotCount;
     SkyhullBase* by = c.byPlayer ? static_cast<SkyhullBase*>(player()) : killer;
-    main->HapticTimerInteral = -1.0f;  // no pulse in the last 0.05 s
+    main->HapticTimerInteral(-1.0f);  // no pulse in the last 0.05 s
     bot->OnBeDestroy(by, by->UserName());
     EXPECT_EQ(engine.haptics().impactCount() - impacts, c.impacts) << "by player " << c.byPlayer;
     EXPECT_EQ(bot->stateMachine, nullptr);
@@ -118,7 +118,7 @@ TEST_F(SkyhullAITest, OverLoadingStopsBehaviourAndSteeringAndClosesMarker) {
   engine.Step();
   EXPECT_GT(log.updates, 0);
 
-  main->GameStatus = GS::OverLoading;
+  main->GameStatus(GS::OverLoading);
   EventDispatchSync::EventDispatch::Dispatch<SBGameStatus::GameStatus>(EventDispatchSync::EventConst::UpGameStatus,
                                                                        GS::OverLoading);
   EXPECT_EQ(log.closes, 1);
@@ -172,7 +172,7 @@ TEST_F(SkyhullAITest, CloseFleetReportFromShipCoreReturnsToIdle) {
 TEST_F(SkyhullAITest, SpawnedBotsTakeTheirLevelRowInSpawnOrder) {
   tables.UserCfg->Level(0);
   tables.SkyhullAICfg->AiLevelIndexStructs[0].AiLevelIndex = {2, 0, 1, 1, 1, 1, 1, 1, 1};
-  main->GameLogic->CreatBots();
+  main->GameLogic()->CreatBots();
   std::vector<int32_t> rows;
   for (const auto& ref : factory()->skyhullPoolList)
     if (auto* bot = dynamic_cast<SkyhullAI*>(ref.Get())) rows.push_back(bot->AILevelIndex);

@@ -90,10 +90,10 @@ TEST_F(ShopSkillConfig, StoringRangeAndFireLevelsSendsTheStoredLevel) {
     // The run is handed its table before it wakes, as the scene builder does.
     engine::Scene::BuildScope build(scene());
     run = &skyhull_test::BareGameMain(scene());
-    run->shopSkillCfg = &shop;
+    run->shopSkillCfg(&shop);
   }
   GameMain& main = *run;
-  auto* recorder = static_cast<InformationCollection::RecordingBackEnd*>(main.ICMgr->AddBackEnd(
+  auto* recorder = static_cast<InformationCollection::RecordingBackEnd*>(main.ICMgr()->AddBackEnd(
       std::make_unique<InformationCollection::RecordingBackEnd>(InformationCollection::IcSdkEnum::VOR)));
 
   shop.SkillAttackRangeIndex(9);  // clamped to 4

@@ -63,13 +63,13 @@ class AudioCuesTest : public skyhull_test::MatchScreensTest {
   void SetUp() override {
     MatchScreensTest::SetUp();
     BuildHall();
-    ASSERT_TRUE(main->AudioMgr);
-    ASSERT_TRUE(main->AudioCues);
-    recorder = std::make_unique<AudioRecorder>(*main->AudioMgr);
+    ASSERT_TRUE(main->AudioMgr());
+    ASSERT_TRUE(main->AudioCues());
+    recorder = std::make_unique<AudioRecorder>(*main->AudioMgr());
   }
   void TearDown() override { recorder.reset(); }
 
-  AudioCues& Cues() { return *main->AudioCues; }
+  AudioCues& Cues() { return *main->AudioCues(); }
   // A feedback payload of the player's fleet (or another's) at the player's position.
   GameFeedback Feedback(bool player) {
     return GameFeedback{Player()->transform().position(), player ? Player()->MaterialIndex() : 3, player};
@@ -85,8 +85,8 @@ class AudioCuesTest : public skyhull_test::MatchScreensTest {
 
 TEST_F(AudioCuesTest, MusicFollowsTheHallTheMatchAndItsEnd) {
   // The first hall started its loop before the recorder: it is the current music.
-  EXPECT_EQ(main->AudioMgr->CurrBackMusic(), AudioCues::kHallMusic);
-  const auto* hallVoices = main->AudioMgr->GetAllAS(AudioCues::kHallMusic);
+  EXPECT_EQ(main->AudioMgr()->CurrBackMusic(), AudioCues::kHallMusic);
+  const auto* hallVoices = main->AudioMgr()->GetAllAS(AudioCues::kHallMusic);
   ASSERT_NE(hallVoices, nullptr);
   EXPECT_TRUE(hallVoices->front()->IsPlay());
 
@@ -102,7 +102,7 @@ TEST_F(AudioCuesTest, MusicFollowsTheHallTheMatchAndItsEnd) {
   main->SwitchToGameStatus(Status::OverLoading);
   EXPECT_EQ(recorder->Stops(AudioCues::kMatchMusic), 1);
   EXPECT_FLOAT_EQ(recorder->Last()->fadeout, AudioCues::kMusicFade);
-  EXPECT_EQ(main->AudioMgr->CurrBackMusic(), "");
+  EXPECT_EQ(main->AudioMgr()->CurrBackMusic(), "");
 }
 
 TEST_F(AudioCuesTest, EachFeedbackEventPlaysItsCue) {
@@ -114,7 +114,7 @@ TEST_F(AudioCuesTest, EachFeedbackEventPlaysItsCue) {
   const engine::Vector3 far{5000.0f, 0.0f, 5000.0f};
   const engine::Vector3 inView{0.0f, 0.0f, -1.0f};
   auto inTheMiddleOfTheView = [&] {
-    const engine::Transform& cam = main->SceneReflection->Get<engine::Camera>("MCam")->transform();
+    const engine::Transform& cam = main->SceneReflection()->Get<engine::Camera>("MCam")->transform();
     return cam.position() + cam.forward() * 30.0f;
   };
   struct Case {
@@ -218,7 +218,7 @@ TEST_F(AudioCuesTest, AMatchFromStartToPaymentSoundsEachMoment) {
   Click("StartBtn");
   engine.Step();
   EXPECT_EQ(recorder->Plays(Cue::Button), 1) << "the start button's press";
-  ASSERT_TRUE(RunUntil([&] { return main->GameStatus == Status::Play; }, 5.0));
+  ASSERT_TRUE(RunUntil([&] { return main->GameStatus() == Status::Play; }, 5.0));
   for (const auto& ref : Factory().skyhullPoolList)
     if (SkyhullBase* ship = ref.Get(); ship != nullptr && ship != Player()) ship->gameObject().SetActive(false);
   // The player's four planes against nine idle fleets of four: the player is first (created
@@ -254,8 +254,8 @@ TEST_F(AudioCuesTest, TheHallsTogglesMuteAtOnce) {
   engine.Step();
   EXPECT_FALSE(Cues().MusicOn());
   EXPECT_EQ(label("BtnMusic"), "MUSIC OFF");
-  EXPECT_FLOAT_EQ(main->AudioMgr->GetVoice(AudioMgr::AudioType::back), 0.0f);
-  const auto* hall = main->AudioMgr->GetAllAS(AudioCues::kHallMusic);
+  EXPECT_FLOAT_EQ(main->AudioMgr()->GetVoice(AudioMgr::AudioType::back), 0.0f);
+  const auto* hall = main->AudioMgr()->GetAllAS(AudioCues::kHallMusic);
   ASSERT_NE(hall, nullptr);
   EXPECT_FLOAT_EQ(hall->front()->mAS->volume(), 0.0f) << "the playing loop goes quiet at once";
   EXPECT_TRUE(hall->front()->IsPlay()) << "and keeps its place for unmuting";
@@ -266,7 +266,7 @@ TEST_F(AudioCuesTest, TheHallsTogglesMuteAtOnce) {
   engine.Step();
   EXPECT_FALSE(Cues().EffectsOn());
   EXPECT_EQ(label("BtnSound"), "SOUND OFF");
-  EXPECT_FLOAT_EQ(main->AudioMgr->GetVoice(AudioMgr::AudioType::effect), 0.0f);
+  EXPECT_FLOAT_EQ(main->AudioMgr()->GetVoice(AudioMgr::AudioType::effect), 0.0f);
 
   recorder->Clear();
   RunSeconds(0.5);
@@ -274,7 +274,7 @@ TEST_F(AudioCuesTest, TheHallsTogglesMuteAtOnce) {
   engine.Step();
   EXPECT_EQ(recorder->Plays(Cue::Button), 0);
   EXPECT_TRUE(Cues().EffectsOn());
-  EXPECT_FLOAT_EQ(main->AudioMgr->GetVoice(AudioMgr::AudioType::effect), 1.0f);
+  EXPECT_FLOAT_EQ(main->AudioMgr()->GetVoice(AudioMgr::AudioType::effect), 1.0f);
   Cues().EffectsOn(false);
   Cues().Play(Cue::Coin);
   EXPECT_EQ(recorder->Plays(Cue::Coin), 0) << "a muted effect is not played";
@@ -298,8 +298,8 @@ TEST(AudioCuesRestart, TheMutesAreReadBackAfterARestart) {
     GameMain* main = BuildGameScene(engine, tables, std::make_unique<UIScreenSeams>());
     ASSERT_NE(main, nullptr);
     engine.Step();
-    ASSERT_TRUE(main->AudioCues);
-    AudioCues& cues = *main->AudioCues;
+    ASSERT_TRUE(main->AudioCues());
+    AudioCues& cues = *main->AudioCues();
     if (run == 0) {
       EXPECT_TRUE(cues.MusicOn());
       EXPECT_TRUE(cues.EffectsOn());
@@ -309,12 +309,12 @@ TEST(AudioCuesRestart, TheMutesAreReadBackAfterARestart) {
     }
     EXPECT_FALSE(cues.MusicOn());
     EXPECT_FALSE(cues.EffectsOn());
-    EXPECT_FLOAT_EQ(main->AudioMgr->GetVoice(AudioMgr::AudioType::back), 0.0f);
-    EXPECT_FLOAT_EQ(main->AudioMgr->GetVoice(AudioMgr::AudioType::effect), 0.0f);
-    const auto* hall = main->AudioMgr->GetAllAS(AudioCues::kHallMusic);
+    EXPECT_FLOAT_EQ(main->AudioMgr()->GetVoice(AudioMgr::AudioType::back), 0.0f);
+    EXPECT_FLOAT_EQ(main->AudioMgr()->GetVoice(AudioMgr::AudioType::effect), 0.0f);
+    const auto* hall = main->AudioMgr()->GetAllAS(AudioCues::kHallMusic);
     ASSERT_NE(hall, nullptr);
     EXPECT_FLOAT_EQ(hall->front()->mAS->volume(), 0.0f) << "the hall's loop starts silent";
-    AudioRecorder recorder(*main->AudioMgr);
+    AudioRecorder recorder(*main->AudioMgr());
     EventDispatch::Dispatch<int32_t>(EventConst::CountdownTick, 3);
     EXPECT_EQ(recorder.Plays(Cue::Tick), 0);
   }

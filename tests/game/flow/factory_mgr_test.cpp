@@ -21,19 +21,19 @@ class FactoryMgrTest : public skyhull_test::MatchTest {
     Build();
     main->SwitchToGameStatus(Status::Guid);
     main->SwitchToGameStatus(Status::Play);
-    return *main->GameLogic->FactoryMgr;
+    return *main->GameLogic()->FactoryMgr;
   }
 };
 
 TEST_F(FactoryMgrTest, TheNinthDestroyedBotEndsTheMatch) {
   FactoryMgr& factory = StartMatch();
   for (size_t i = 1; i <= 9; ++i) {
-    EXPECT_EQ(main->GameStatus, Status::Play) << i;
+    EXPECT_EQ(main->GameStatus(), Status::Play) << i;
     factory.DestroySkyhull(factory.skyhullPoolList[i].Get());
     factory.DestroySkyhull(factory.skyhullPoolList[i].Get());  // a second report counts nothing
   }
   EXPECT_EQ(factory.deadBotCount, 9);
-  EXPECT_EQ(main->GameStatus, Status::OverLoading);
+  EXPECT_EQ(main->GameStatus(), Status::OverLoading);
   EXPECT_EQ(factory.skyhullPoolList.size(), 10u);
   EXPECT_FALSE(factory.skyhullPoolList[9]->gameObject().activeSelf());
 }
@@ -81,7 +81,7 @@ TEST_F(FactoryMgrTest, ClearAllLeavesNothingOfTheMatch) {
   RunSeconds(20.0);  // ships have eaten, shot and exploded by now
   main->SwitchToGameStatus(Status::OverLoading);
   RunSeconds(2.5);
-  engine::Ref<GameLogic> logic = main->GameLogic;
+  engine::Ref<GameLogic> logic = main->GameLogic();
   logic->OnExit();
   engine.Step();
   engine::Scene& scene = engine.scene();

@@ -32,7 +32,7 @@ class FireEffectsTest : public MatchTest {
 TEST_F(FireEffectsTest, BeamsCoverEveryZoneOnlyWhilePlayedAndThePlayersStandsApart) {
   Build();
   engine.Step();
-  SkyhullBase* player = main->GameLogic->Player.Get();
+  SkyhullBase* player = main->GameLogic()->Player.Get();
   ASSERT_NE(player, nullptr);
   engine::SpriteRenderer* hallBeam = Effects().BeamOf(*player);
   ASSERT_NE(hallBeam, nullptr);
@@ -40,7 +40,7 @@ TEST_F(FireEffectsTest, BeamsCoverEveryZoneOnlyWhilePlayedAndThePlayersStandsApa
 
   Play();
   int32_t hosts = 0;
-  for (const auto& ref : main->GameLogic->FactoryMgr->skyhullPoolList) {
+  for (const auto& ref : main->GameLogic()->FactoryMgr->skyhullPoolList) {
     SkyhullBase* host = ref.Get();
     if (host == nullptr) continue;
     ++hosts;
@@ -73,7 +73,7 @@ TEST_F(FireEffectsTest, DestroyedPlanesBurstAndADestroyedHostShakesTheCamera) {
   EXPECT_EQ(fx.burstCount(), 2);
   EXPECT_EQ(fx.shakeLeft(), 0.0f);
   // In sight (by the player's ship) it shakes; the haptics stay the ships' own.
-  const engine::Vector3 near = main->GameLogic->Player->transform().position();
+  const engine::Vector3 near = main->GameLogic()->Player->transform().position();
   const int32_t impacts = engine.haptics().impactCount();
   EventDispatch::Dispatch<GameFeedback>(EventConst::HostDestroyed, GameFeedback{near, 5, false});
   EXPECT_EQ(fx.burstCount(), 3);

@@ -27,14 +27,14 @@ class GameLogicTest : public skyhull_test::MatchTest {
     Build();
     main->SwitchToGameStatus(Status::Guid);
     main->SwitchToGameStatus(Status::Play);
-    return *main->GameLogic.Get();
+    return *main->GameLogic();
   }
-  size_t FoodCount() { return main->GameLogic->FactoryMgr->FoodFactory.ActiveList().size(); }
+  size_t FoodCount() { return main->GameLogic()->FactoryMgr->FoodFactory.ActiveList().size(); }
 };
 
 TEST_F(GameLogicTest, TenBeginPointsTwoInsideTheEdgeTheLastAtAFullTurn) {
   Build();
-  GameLogic& logic = *main->GameLogic.Get();
+  GameLogic& logic = *main->GameLogic();
   const float r = tables.mainCfg->StartRadius - 2.0f;
   for (const engine::Vector3& p : logic.orginPoss) {
     EXPECT_NEAR(p.magnitude(), r, 1e-3f);
@@ -73,7 +73,7 @@ TEST_F(GameLogicTest, TenHostsOccupyTheTenPointsAndBotColoursFollowThePlayers) {
 
 TEST_F(GameLogicTest, FloorFoodLiesInsideTheCircleAtFoodHeight) {
   Build();
-  GameLogic& logic = *main->GameLogic.Get();
+  GameLogic& logic = *main->GameLogic();
   EXPECT_EQ(static_cast<int32_t>(FoodCount()), tables.mapConfig->GetCurrentMapStruct().FoodNum);
   for (const auto& food : logic.FactoryMgr->FoodFactory.ActiveList()) {
     engine::Vector3 p = food->transform().position();
@@ -134,14 +134,14 @@ TEST_F(GameLogicTest, RevivedPlayerGetsTheRostersAverage) {
 
 TEST_F(GameLogicTest, AverageOfAnEmptyRosterIsZero) {
   Build();
-  GameLogic& logic = *main->GameLogic.Get();
+  GameLogic& logic = *main->GameLogic();
   logic.FactoryMgr->skyhullPoolList.clear();
   EXPECT_EQ(logic.GetAverageCount(), 0);
 }
 
 TEST_F(GameLogicTest, WallRingAndItsRemoval) {
   Build();
-  GameLogic& logic = *main->GameLogic.Get();
+  GameLogic& logic = *main->GameLogic();
   logic.CreatWall();
   ASSERT_EQ(static_cast<int32_t>(logic.WallList.size()), tables.mainCfg->wallNum);
   for (const auto& wall : logic.WallList) {

@@ -165,7 +165,7 @@ TEST(GameMainPayment, TheHallPaysOnceEvenWhenTheTuningPanelRebuildsIt) {
   // The tuning panel's close goes through Over as the settle button does, with no match since.
   game.main().SwitchToGameStatus(Status::Over);
   game.RunSeconds(2.0);
-  EXPECT_EQ(game.main().GameStatus, Status::Hall);
+  EXPECT_EQ(game.main().GameStatus(), Status::Hall);
   EXPECT_EQ(game.user().Gold(), paid);
   EXPECT_EQ(game.user().EX(), ex);
   EXPECT_EQ(game.user().EXLevel(), exLevel);

@@ -45,33 +45,33 @@ class GameMainTest : public skyhull_test::MatchTest {
 TEST_F(GameMainTest, FirstFrameEntersTheHallWithAWorld) {
   GameMain& gm = Build();
   EXPECT_EQ(GameMain::Ins(), &gm);
-  EXPECT_EQ(gm.GameStatus, Status::Hall);
+  EXPECT_EQ(gm.GameStatus(), Status::Hall);
   EXPECT_EQ(broadcasts, std::vector<Status>{Status::Hall});
   EXPECT_EQ(calls, (std::vector<std::string>{"open:Game/UI/UISimpleMsg", "open:Game/UI/UISimpleMsgPlanes",
                                              "open:Game/UI/UIHall", "SetEX"}));
-  GameLogic* logic = gm.GameLogic.Get();
+  GameLogic* logic = gm.GameLogic();
   ASSERT_NE(logic, nullptr);
   EXPECT_NE(logic->Player.Get(), nullptr);
   EXPECT_NE(logic->GroundObj.Get(), nullptr);
   EXPECT_NE(logic->CrownObj.Get(), nullptr);
   EXPECT_EQ(logic->gameObject().parent(), engine.scene().Find("GameScene"));
-  EXPECT_FLOAT_EQ(gm.SceneReflection->Get<engine::Camera>("MCam")->fieldOfView(), 50.0f);
+  EXPECT_FLOAT_EQ(gm.SceneReflection()->Get<engine::Camera>("MCam")->fieldOfView(), 50.0f);
   EXPECT_FLOAT_EQ(tables.mainCfg->currentRadius, tables.mainCfg->StartRadius);
 }
 
 TEST_F(GameMainTest, CreatesTheRunsManagersUnderTheUIRoot) {
   GameMain& gm = Build();
-  ASSERT_NE(gm.UIMgr, nullptr);
-  EXPECT_NE(gm.UIMgr->GetUIParent(OrvBasic::UI::UIType::TopUI), nullptr);
-  ASSERT_NE(gm.NetMgr, nullptr);
-  EXPECT_TRUE(gm.NetMgr->url().empty());  // the game plays offline
-  ASSERT_NE(gm.AudioMgr.Get(), nullptr);
-  EXPECT_FALSE(gm.AudioMgr->audio().audible());  // headless: no sound thread
-  EXPECT_NE(gm.ICMgr, nullptr);
-  EXPECT_NE(gm.StatisticsManager, nullptr);
-  EXPECT_NE(gm.OfflineEarnings, nullptr);
+  ASSERT_NE(gm.UIMgr(), nullptr);
+  EXPECT_NE(gm.UIMgr()->GetUIParent(OrvBasic::UI::UIType::TopUI), nullptr);
+  ASSERT_NE(gm.NetMgr(), nullptr);
+  EXPECT_TRUE(gm.NetMgr()->url().empty());  // the game plays offline
+  ASSERT_NE(gm.AudioMgr(), nullptr);
+  EXPECT_FALSE(gm.AudioMgr()->audio().audible());  // headless: no sound thread
+  EXPECT_NE(gm.ICMgr(), nullptr);
+  EXPECT_NE(gm.StatisticsManager(), nullptr);
+  EXPECT_NE(gm.OfflineEarnings(), nullptr);
   // Without real screens the two message screens were asked for and none exists.
-  EXPECT_EQ(gm.UISimpleMsg.Get(), nullptr);
+  EXPECT_EQ(gm.UISimpleMsg(), nullptr);
 }
 
 TEST_F(GameMainTest, TheFirstHallOfARunOffersTheOfflineRewardOnce) {
@@ -80,7 +80,7 @@ TEST_F(GameMainTest, TheFirstHallOfARunOffersTheOfflineRewardOnce) {
     earlier.SetOfflineTime(std::chrono::system_clock::now() - std::chrono::minutes(60));
   }
   GameMain& gm = Build();
-  ASSERT_GT(gm.OfflineEarnings->GetOfflineReward(), 0);
+  ASSERT_GT(gm.OfflineEarnings()->GetOfflineReward(), 0);
   EXPECT_EQ(calls.back(), "open:Game/UI/UIOffline");
   PlayThrough();
   RunSeconds(2.5);
@@ -92,11 +92,11 @@ TEST_F(GameMainTest, TheFirstHallOfARunOffersTheOfflineRewardOnce) {
 TEST_F(GameMainTest, SwitchingToTheCurrentStatusRaisesNothing) {
   GameMain& gm = Build();
   const auto before = calls;
-  engine::Ref<GameLogic> logic = gm.GameLogic;
+  engine::Ref<GameLogic> logic = gm.GameLogic();
   gm.SwitchToGameStatus(Status::Hall);
   EXPECT_EQ(broadcasts.size(), 1u);
   EXPECT_EQ(calls, before);
-  EXPECT_EQ(gm.GameLogic, logic);
+  EXPECT_EQ(gm.GameLogic(), logic);
 }
 
 TEST_F(GameMainTest, LoadingOnlyBroadcasts) {
@@ -115,7 +115,7 @@ TEST_F(GameMainTest, PlayMakesNineBotsAndAnAlivePlayer) {
   EXPECT_TRUE(Called("open:Game/UI/UIGuid"));
   gm.SwitchToGameStatus(Status::Play);
   EXPECT_TRUE(Called("open:Game/UI/UIPlay"));
-  GameLogic* logic = gm.GameLogic.Get();
+  GameLogic* logic = gm.GameLogic();
   ASSERT_NE(logic, nullptr);
   EXPECT_EQ(logic->FactoryMgr->skyhullPoolList.size(), 10u);
   SkyhullPlayer* player = logic->Player.Get();
@@ -128,19 +128,19 @@ TEST_F(GameMainTest, OverLoadingZoomsThenOpensTheSettleScreen) {
   GameMain& gm = Build();
   PlayThrough();
   EXPECT_TRUE(Called("PreClose"));
-  EXPECT_EQ(gm.GameLogic->Player->m_Camera.Get(), nullptr);
+  EXPECT_EQ(gm.GameLogic()->Player->m_Camera.Get(), nullptr);
   RunSeconds(1.9);
   EXPECT_FALSE(Called("open:Game/UI/UISettle"));
   RunSeconds(0.2);
   EXPECT_TRUE(Called("open:Game/UI/UISettle"));
-  EXPECT_FLOAT_EQ(gm.SceneReflection->Get<engine::Camera>("MCam")->fieldOfView(), 30.0f);
+  EXPECT_FLOAT_EQ(gm.SceneReflection()->Get<engine::Camera>("MCam")->fieldOfView(), 30.0f);
 }
 
 TEST_F(GameMainTest, OverLoadingCancelsAPendingRevival) {
   GameMain& gm = Build();
   gm.SwitchToGameStatus(Status::Guid);
   gm.SwitchToGameStatus(Status::Play);
-  GameLogic* logic = gm.GameLogic.Get();
+  GameLogic* logic = gm.GameLogic();
   SkyhullPlayer* player = logic->Player.Get();
   player->gameObject().SetActive(false);  // as a destroyed ship is
   logic->ReCreatPlayer(3.0f);
@@ -154,20 +154,20 @@ TEST_F(GameMainTest, OverBroadcastsOverThenHallAndBuildsOneNewWorld) {
   GameMain& gm = Build();
   PlayThrough();
   RunSeconds(2.5);
-  engine::Ref<GameLogic> old = gm.GameLogic;
+  engine::Ref<GameLogic> old = gm.GameLogic();
   broadcasts.clear();
   calls.clear();
   gm.SwitchToGameStatus(Status::Over);
   EXPECT_EQ(broadcasts, (std::vector<Status>{Status::Over, Status::Hall}));
-  EXPECT_EQ(gm.GameStatus, Status::Hall);
-  EXPECT_NE(gm.GameLogic, old);
-  EXPECT_TRUE(gm.isFirst);
+  EXPECT_EQ(gm.GameStatus(), Status::Hall);
+  EXPECT_NE(gm.GameLogic(), old);
+  EXPECT_TRUE(gm.isFirst());
   EXPECT_EQ(calls[0], "close:Game/UI/UIPlay");
   EXPECT_EQ(calls[1], "close:Game/UI/UIHall");
   engine.Step();
   EXPECT_EQ(old.Get(), nullptr);
   EXPECT_EQ(LogicCount(), 1u);
-  EXPECT_EQ(gm.GameLogic->FactoryMgr->skyhullPoolList.size(), 1u);  // the player only, until Play
+  EXPECT_EQ(gm.GameLogic()->FactoryMgr->skyhullPoolList.size(), 1u);  // the player only, until Play
 }
 
 TEST_F(GameMainTest, LaterHallsPayTheMatchAndRunBothUnlockWalks) {
@@ -237,11 +237,11 @@ TEST_F(GameMainTest, AutoResolutionShrinksOnlyWideScreens) {
   GameMain& gm = Build();
   engine.SetScreenSize(1920, 1080);
   gm.AutoResolution();
-  EXPECT_FLOAT_EQ(gm.ScreenSclaeRate, 1.0f);
+  EXPECT_FLOAT_EQ(gm.ScreenSclaeRate(), 1.0f);
   EXPECT_EQ(gm.renderWidth(), 1920);
   engine.SetScreenSize(2160, 3840);
   gm.AutoResolution();
-  EXPECT_FLOAT_EQ(gm.ScreenSclaeRate, 0.8f);
+  EXPECT_FLOAT_EQ(gm.ScreenSclaeRate(), 0.8f);
   EXPECT_EQ(gm.renderWidth(), 1728);
   EXPECT_EQ(gm.renderHeight(), static_cast<int32_t>(0.8f * 3840.0f));
 }
@@ -261,11 +261,11 @@ TEST_F(GameMainTest, CreateObjectPathVariants) {
   EXPECT_EQ(gm.CreateObjectPath<SkyhullPlayer>("Game/Crown"), nullptr);  // not a ship
   EXPECT_TRUE(log.Contains("lacks the component"));
 
-  gm.StatusObjectList = {a, nullptr, b};
+  gm.StatusObjectList({a, nullptr, b});
   engine.scene().Destroy(b);
   engine.Step();
   gm.ClearStatusObjectList();
-  EXPECT_TRUE(gm.StatusObjectList.empty());
+  EXPECT_TRUE(gm.StatusObjectList().empty());
   engine.Step();
   EXPECT_EQ(parent->childCount(), 0u);
 }

@@ -18,7 +18,7 @@ class HallFormationTest : public MatchTest {};
 TEST_F(HallFormationTest, HallDrawsALineFacingTheHeadingAndTheGameKeepsItsOwnPoses) {
   Build();
   engine.Step();
-  SkyhullPlayer* host = main->GameLogic->Player.Get();
+  SkyhullPlayer* host = main->GameLogic()->Player.Get();
   ASSERT_NE(host, nullptr);
   ASSERT_EQ(host->childAirPlaneCount(), 4);
   std::vector<engine::Vector3> drawn;

@@ -37,18 +37,18 @@ TEST_F(HeadlessScreensTest, TheGuideStartsTheMatchTwoSecondsAfterItOpens) {
   BuildStill();
   main->SwitchToGameStatus(Status::Guid);
   RunSeconds(HeadlessScreens::kGuideSeconds - 0.1);
-  EXPECT_EQ(main->GameStatus, Status::Guid);
+  EXPECT_EQ(main->GameStatus(), Status::Guid);
   RunSeconds(0.2);
-  EXPECT_EQ(main->GameStatus, Status::Play);
+  EXPECT_EQ(main->GameStatus(), Status::Play);
 }
 
 TEST_F(HeadlessScreensTest, TheSettleRanksByScoreAsTheSettleScreenDoes) {
   HeadlessScreens& screens = BuildStill();
   main->SwitchToGameStatus(Status::Play);
   engine.Step();
-  SkyhullPlayer* player = main->GameLogic->Player.Get();
+  SkyhullPlayer* player = main->GameLogic()->Player.Get();
   ASSERT_NE(player, nullptr);
-  auto& roster = main->GameLogic->FactoryMgr->skyhullPoolList;
+  auto& roster = main->GameLogic()->FactoryMgr->skyhullPoolList;
   ASSERT_GT(roster.size(), 3u);
   // The largest fleet, but two bots score more: the place is third, not first.
   while (player->childAirPlaneCount() < 40) player->AddSkyhullChild();
@@ -64,7 +64,7 @@ TEST_F(HeadlessScreensTest, TheSettleRanksByScoreAsTheSettleScreenDoes) {
 
 TEST_F(HeadlessScreensTest, TheExperiencePaymentReportsALevelGained) {
   HeadlessScreens& screens = BuildStill();
-  auto* recorder = static_cast<InformationCollection::RecordingBackEnd*>(main->ICMgr->AddBackEnd(
+  auto* recorder = static_cast<InformationCollection::RecordingBackEnd*>(main->ICMgr()->AddBackEnd(
       std::make_unique<InformationCollection::RecordingBackEnd>(InformationCollection::IcSdkEnum::VOR)));
   UserConfig& user = *tables.UserCfg;
   user.CurrentRankIndex(9);  // tenth place pays less experience than a level needs

@@ -52,11 +52,11 @@ TEST_F(MatchDriverTest, PressesTheHallsStartButtonWithThePointer) {
   GameMain& gm = Build(std::make_unique<UIMgrScreens>());
   ASSERT_NE(FindButton(engine, MatchDriver::kStartButton), nullptr);
   MatchDriver driver(engine, 1, 7);
-  for (int i = 0; i < 120 && gm.GameStatus == Status::Hall; ++i) {
+  for (int i = 0; i < 120 && gm.GameStatus() == Status::Hall; ++i) {
     engine.Step();
     driver.Tick();
   }
-  EXPECT_EQ(gm.GameStatus, Status::Guid);
+  EXPECT_EQ(gm.GameStatus(), Status::Guid);
   EXPECT_EQ(driver.presses(), 1);
   // Pressed after the look at the hall, not at once.
   EXPECT_GE(engine.clock().time(), MatchDriver::kFirstHallSeconds);
@@ -81,7 +81,7 @@ TEST_F(MatchDriverTest, AButtonUnderAnotherGraphicIsNotPressed) {
   engine.Step();
   EXPECT_FALSE(PressButton(engine, pointer, MatchDriver::kStartButton));
   EXPECT_FALSE(PressButton(engine, pointer, "NoSuchButton"));
-  EXPECT_EQ(gm.GameStatus, Status::Hall);
+  EXPECT_EQ(gm.GameStatus(), Status::Hall);
 }
 
 }  // namespace

@@ -70,10 +70,10 @@ MatchRecord PlayMatch(uint64_t seed) {
   const float shrinkPerFrame = arena.ReduceRadiusSpeed * static_cast<float>(engine.options().frameDelta);
   const int64_t cap = static_cast<int64_t>(150.0 / engine.options().frameDelta);
   const int64_t framesPerSecond = static_cast<int64_t>(1.0 / engine.options().frameDelta + 0.5);
-  while (record.frames < cap && !(driver->matchesSettled() > 0 && main->GameStatus == Status::Hall)) {
+  while (record.frames < cap && !(driver->matchesSettled() > 0 && main->GameStatus() == Status::Hall)) {
     engine.Step();
     ++record.frames;
-    if (main->GameStatus != Status::Play) continue;
+    if (main->GameStatus() != Status::Play) continue;
     FactoryMgr* factory = FactoryMgr::Current();
     if (factory == nullptr) {
       violate("no factory during Play");
@@ -100,7 +100,7 @@ MatchRecord PlayMatch(uint64_t seed) {
       if (out >= 2.0f * shrinkPerFrame + 1e-3f) violate("food lying " + std::to_string(out) + " outside the circle");
     }
     if (record.frames % framesPerSecond == 0) {
-      if (SkyhullPlayer* player = main->GameLogic->Player.Get()) record.playerTrace.push_back(player->transform().position());
+      if (SkyhullPlayer* player = main->GameLogic()->Player.Get()) record.playerTrace.push_back(player->transform().position());
     }
   }
   record.result = driver->lastResult();

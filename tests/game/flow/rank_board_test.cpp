@@ -63,8 +63,8 @@ class GameRun {
     engine_.reset();
   }
 
-  bool ready() const { return loaded_ && main_ != nullptr && main_->RankBoard != nullptr; }
-  RankBoard& board() { return *main_->RankBoard; }
+  bool ready() const { return loaded_ && main_ != nullptr && main_->RankBoard() != nullptr; }
+  RankBoard& board() { return *main_->RankBoard(); }
   GameMain& main() { return *main_; }
   engine::Scene& scene() { return engine_->scene(); }
 
@@ -150,13 +150,13 @@ TEST_F(RankBoardEndToEnd, TwoPlayersAreRankedAndSeeEachOthersNameAndCountry) {
     ASSERT_NE(hall, nullptr);
     engine::InputField* name = hall->uerNameIput.Get();
     ASSERT_NE(name, nullptr);
-    const size_t inFlight = a.main().NetMgr->webchannel().trackedCount();
+    const size_t inFlight = a.main().NetMgr()->webchannel().trackedCount();
     name->ActivateInputField();
     name->text("Ali");
     name->text("Alice");
-    EXPECT_EQ(a.main().NetMgr->webchannel().trackedCount(), inFlight);
+    EXPECT_EQ(a.main().NetMgr()->webchannel().trackedCount(), inFlight);
     name->DeactivateInputField();
-    EXPECT_EQ(a.main().NetMgr->webchannel().trackedCount(), inFlight + 1);
+    EXPECT_EQ(a.main().NetMgr()->webchannel().trackedCount(), inFlight + 1);
     // The country from the leaderboard's picker, its arrows walking the list.
     UIRank* screen = a.OpenBoard();
     ASSERT_NE(screen, nullptr);

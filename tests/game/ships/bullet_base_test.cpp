@@ -201,7 +201,7 @@ TEST_F(BulletBaseTest, StaysOutOfThePoolDuringOver) {
   BulletBase* bullet = Fire(*player, HostTarget(*target), Vector3::zero());
   ASSERT_NE(bullet, nullptr);
 
-  main->GameStatus = SBGameStatus::GameStatus::Over;
+  main->GameStatus(SBGameStatus::GameStatus::Over);
   bullet->OnBeDestroy();
   EXPECT_TRUE(bullet->gameObject().activeSelf());
   EXPECT_EQ(factory().BulletBaseFactory.ActiveList().size(), 1u);
@@ -212,7 +212,7 @@ TEST_F(BulletBaseTest, StaysOutOfThePoolDuringOver) {
   EXPECT_EQ(bullet->transform().position(), pos);
   EXPECT_EQ(target->DeadNum, 0);
 
-  main->GameStatus = SBGameStatus::GameStatus::Hall;
+  main->GameStatus(SBGameStatus::GameStatus::Hall);
   bullet->OnBeDestroy();
   EXPECT_FALSE(bullet->gameObject().activeSelf());
   EXPECT_TRUE(factory().BulletBaseFactory.ActiveList().empty());

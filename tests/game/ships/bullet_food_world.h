@@ -33,18 +33,18 @@ class CombatWorld : public skyhull_test::EngineTest {
     {
       engine::Scene::BuildScope scope(scene());
       main = scene().CreateObject("GameMain")->AddComponent<GameMain>();
-      main->SkyhullCfg = tables.SkyhullCfg.get();
-      main->mainCfg = tables.mainCfg.get();
-      main->UserCfg = tables.UserCfg.get();
-      main->shopSkillCfg = tables.shopSkillCfg.get();
-      main->SkyhullAICfg = tables.SkyhullAICfg.get();
-      main->mapConfig = tables.mapConfig.get();
+      main->SkyhullCfg(tables.SkyhullCfg.get());
+      main->mainCfg(tables.mainCfg.get());
+      main->UserCfg(tables.UserCfg.get());
+      main->shopSkillCfg(tables.shopSkillCfg.get());
+      main->SkyhullAICfg(tables.SkyhullAICfg.get());
+      main->mapConfig(tables.mapConfig.get());
       // Already in the hall, so the switch to the hall at the first frame builds no world.
-      main->GameStatus = SBGameStatus::GameStatus::Hall;
+      main->GameStatus(SBGameStatus::GameStatus::Hall);
     }
     logic = scene().CreateObject("GameLogic")->AddComponent<GameLogic>();
     logic->FactoryMgr = std::make_unique<::FactoryMgr>(engine.assets());
-    main->GameLogic = logic;
+    main->GameLogic(logic);
     // A frame of no time: every Start runs, no fixed step does.
     engine.Step(0.0);
   }

@@ -79,7 +79,7 @@ class ShipWorldTest : public ::testing::Test {
 
   FactoryMgr* factory() const { return FactoryMgr::Current(); }
   SkyhullPlayer* player() const {
-    GameLogic* logic = GameMain::Ins() ? GameMain::Ins()->GameLogic.Get() : nullptr;
+    GameLogic* logic = GameMain::Ins() ? GameMain::Ins()->GameLogic() : nullptr;
     return logic ? logic->Player.Get() : nullptr;
   }
   SkyhullConfig& shipCfg() { return *tables.SkyhullCfg; }
@@ -97,7 +97,7 @@ class ShipWorldTest : public ::testing::Test {
     return host;
   }
 
-  void SetStatus(SBGameStatus::GameStatus s) { GameMain::Ins()->GameStatus = s; }
+  void SetStatus(SBGameStatus::GameStatus s) { GameMain::Ins()->GameStatus(s); }
   void StepSeconds(double seconds) {
     engine.RunFrames(static_cast<int64_t>(seconds / engine.options().frameDelta + 0.5));
   }

@@ -356,7 +356,7 @@ TEST_F(SkyhullBaseTest, EatingZoneClaimsOnlyFoodLyingOnTheFloor) {
 TEST_F(SkyhullBaseTest, ChampionCrownSitsOnTheChampion) {
   ShipTestHost* host = SpawnHost({0, 0, 0}, 0, 0);
   ASSERT_NE(host, nullptr);
-  engine::SceneObject* crown = GameMain::Ins()->GameLogic->CrownObj.Get();
+  engine::SceneObject* crown = GameMain::Ins()->GameLogic()->CrownObj.Get();
   ASSERT_NE(crown, nullptr);
   host->SetChampion(true);
   EXPECT_TRUE(host->isChampion());

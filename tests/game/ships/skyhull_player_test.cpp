@@ -19,8 +19,8 @@ namespace {
 
 class SkyhullPlayerTest : public skyhull_test::ShipWorldTest {
  protected:
-  engine::Camera* mainCamera() { return GameMain::Ins()->SceneReflection->Get<engine::Camera>("MCam"); }
-  engine::Camera* radarCamera() { return GameMain::Ins()->SceneReflection->Get<engine::Camera>("Cam"); }
+  engine::Camera* mainCamera() { return GameMain::Ins()->SceneReflection()->Get<engine::Camera>("MCam"); }
+  engine::Camera* radarCamera() { return GameMain::Ins()->SceneReflection()->Get<engine::Camera>("Cam"); }
   void SetChildren(int32_t n) {
     SkyhullPlayer* p = player();
     while (p->childAirPlaneCount() < n) p->AddSkyhullChild();
@@ -123,7 +123,7 @@ TEST_P(SkyhullPlayerDebugKeyTest, DEndsTheMatchAndExplodesOnlyABareShip) {
   const size_t effects = factory()->ParsystemResFactory.ActiveList().size();
   engine.QueueInput([](engine::Input& in) { in.SetKey(engine::Key::D, true); });
   engine.Step();
-  EXPECT_EQ(GameMain::Ins()->GameStatus, GS::OverLoading);
+  EXPECT_EQ(GameMain::Ins()->GameStatus(), GS::OverLoading);
   EXPECT_FALSE(p->gameObject().activeSelf());
   EXPECT_EQ(p->DeadNum, deadNum);
   EXPECT_EQ(factory()->ParsystemResFactory.ActiveList().size(), effects + static_cast<size_t>(deadNum));

@@ -28,7 +28,7 @@ namespace skyhull_test {
 template <class T>
 T* FindScreen(const std::string& path) {
   GameMain* main = GameMain::Ins();
-  OrvBasic::UI::UIMgr* mgr = main != nullptr ? main->UIMgr.get() : nullptr;
+  OrvBasic::UI::UIMgr* mgr = main != nullptr ? main->UIMgr() : nullptr;
   return mgr != nullptr ? dynamic_cast<T*>(mgr->GetUIByPath(path)) : nullptr;
 }
 
@@ -50,16 +50,16 @@ class MatchScreensTest : public MatchTest {
   UIPlay* StartQuietMatch() {
     // Through the guide, which switches to Play itself.
     main->SwitchToGameStatus(SBGameStatus::GameStatus::Guid);
-    if (!RunUntil([&] { return main->GameStatus == SBGameStatus::GameStatus::Play; }, 5.0)) return nullptr;
+    if (!RunUntil([&] { return main->GameStatus() == SBGameStatus::GameStatus::Play; }, 5.0)) return nullptr;
     for (const auto& ref : Factory().skyhullPoolList)
       if (SkyhullBase* ship = ref.Get(); ship != nullptr && ship != Player()) ship->gameObject().SetActive(false);
     engine.Step();
     return FindScreen<UIPlay>(UIPlay::kPath);
   }
 
-  FactoryMgr& Factory() { return *main->GameLogic->FactoryMgr; }
-  SkyhullPlayer* Player() { return main->GameLogic->Player.Get(); }
-  UserConfig& User() { return *main->UserCfg; }
+  FactoryMgr& Factory() { return *main->GameLogic()->FactoryMgr; }
+  SkyhullPlayer* Player() { return main->GameLogic()->Player.Get(); }
+  UserConfig& User() { return *main->UserCfg(); }
 
   // Frames until `done` holds, at most `seconds` of game time; false if it never did.
   template <class F>
@@ -73,7 +73,7 @@ class MatchScreensTest : public MatchTest {
 
   // The screen point of a UI object's centre, through the UI camera.
   engine::Vector2 ScreenPointOf(const engine::SceneObject& o) {
-    auto* cam = main->SceneReflection->Get<engine::Camera>("UICam");
+    auto* cam = main->SceneReflection()->Get<engine::Camera>("UICam");
     auto* rt = dynamic_cast<engine::RectTransform*>(&o.transform());
     engine::Vector3 corners[4];
     rt->GetWorldCorners(corners);

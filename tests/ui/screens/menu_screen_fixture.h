@@ -34,13 +34,13 @@ class MenuScreenTest : public ::testing::Test {
     main = BuildGameScene(engine, tables, nullptr);
     engine.Step();  // GameMain's Start: the hall's world is built
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(main->UIMgr);
+    ASSERT_TRUE(main->UIMgr());
   }
 
   // Opens `path` as the game does (only one of each) and answers its screen component.
   template <class T>
   T* Open(const std::string& path) {
-    T* screen = main->UIMgr->CreateUIByPath<T>(path, true);
+    T* screen = main->UIMgr()->CreateUIByPath<T>(path, true);
     EXPECT_NE(screen, nullptr) << path;
     return screen;
   }
@@ -52,7 +52,7 @@ class MenuScreenTest : public ::testing::Test {
     engine::Vector3 corners[4];
     rt->GetWorldCorners(corners);
     engine::Vector3 centre = (corners[0] + corners[2]) * 0.5f;
-    engine::Canvas* canvas = main->UIMgr->Canvas();
+    engine::Canvas* canvas = main->UIMgr()->Canvas();
     engine::Camera* cam = canvas != nullptr ? canvas->worldCamera() : nullptr;
     if (cam == nullptr) return {centre.x, centre.y};
     engine::Vector3 s = cam->WorldToScreenPoint(centre);

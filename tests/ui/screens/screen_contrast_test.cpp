@@ -151,7 +151,7 @@ class ScreenContrastTest : public MatchScreensTest {
       engine::WritePng(std::string(dir) + "/" + file + ".png", frame_.Render(), kWidth, kHeight);
       for (size_t i = 0; i < texts.size(); ++i) texts[i]->color(colors[i].WithAlpha(0.0f));
     }
-    auto* cam = main->SceneReflection->Get<engine::Camera>("UICam");
+    auto* cam = main->SceneReflection()->Get<engine::Camera>("UICam");
     int measured = 0;
     for (size_t i = 0; i < texts.size(); ++i) {
       engine::Text* t = texts[i];
@@ -206,7 +206,7 @@ class ScreenContrastTest : public MatchScreensTest {
   }
 
   void CloseScreen(const std::string& path) {
-    if (OrvBasic::UI::UIBase* ui = main->UIMgr->GetUIByPath(path)) main->UIMgr->Close(ui->GUID, true);
+    if (OrvBasic::UI::UIBase* ui = main->UIMgr()->GetUIByPath(path)) main->UIMgr()->Close(ui->GUID, true);
   }
 
   void ExpectNoFailures() {
@@ -245,7 +245,7 @@ TEST_F(ScreenContrastTest, PlayOverARunningMatchAndTheVictoryPanel) {
   BuildHall();
   RunSeconds(1.0);
   Click("StartBtn");
-  ASSERT_TRUE(RunUntil([&] { return main->GameStatus == SBGameStatus::GameStatus::Play; }, 5.0));
+  ASSERT_TRUE(RunUntil([&] { return main->GameStatus() == SBGameStatus::GameStatus::Play; }, 5.0));
   RunSeconds(5.0);
   CheckTexts("play at 5 s", kPlay);
   RunSeconds(25.5);  // the "60s" message is up
@@ -255,7 +255,7 @@ TEST_F(ScreenContrastTest, PlayOverARunningMatchAndTheVictoryPanel) {
   // darkest, blue and purple).
   EventDispatchSync::EventDispatch::Dispatch<KillInfo>(
       EventDispatchSync::EventConst::UpdateKillInfo,
-      KillInfo("Player", "Thothe", main->mainCfg->GetUIColor(6).LightColor, main->mainCfg->GetUIColor(7).LightColor));
+      KillInfo("Player", "Thothe", main->mainCfg()->GetUIColor(6).LightColor, main->mainCfg()->GetUIColor(7).LightColor));
   ASSERT_TRUE(RunUntil(
       [&] {
         engine::SceneObject* banner = engine.scene().Find("UIKillInfo");
@@ -284,10 +284,10 @@ TEST_F(ScreenContrastTest, ReviveDefeatPanelAndOfflineReward) {
   RunSeconds(0.5);
   // The revive offer over the match, its countdown running.
   Click("StartBtn");
-  ASSERT_TRUE(RunUntil([&] { return main->GameStatus == SBGameStatus::GameStatus::Play; }, 5.0));
+  ASSERT_TRUE(RunUntil([&] { return main->GameStatus() == SBGameStatus::GameStatus::Play; }, 5.0));
   RunSeconds(1.0);
   Player()->gameObject().SetActive(false);
-  ASSERT_NE(main->UIMgr->CreateUIByPath<UIReLive>(UIReLive::kPath, true), nullptr);
+  ASSERT_NE(main->UIMgr()->CreateUIByPath<UIReLive>(UIReLive::kPath, true), nullptr);
   RunSeconds(0.8);
   CheckTexts("revive", {"UIReLive"});
   ExpectNoFailures();
@@ -297,7 +297,7 @@ TEST_F(ScreenContrastTest, DefeatPanel) {
   BuildHall();
   RunSeconds(1.0);
   Click("StartBtn");
-  ASSERT_TRUE(RunUntil([&] { return main->GameStatus == SBGameStatus::GameStatus::Play; }, 5.0));
+  ASSERT_TRUE(RunUntil([&] { return main->GameStatus() == SBGameStatus::GameStatus::Play; }, 5.0));
   RunSeconds(2.0);
   Player()->OnBeDestroy(nullptr, "");
   ASSERT_TRUE(RunUntil([&] { return FindScreen<UISettle>(UISettle::kPath) != nullptr; }, 6.0));

@@ -26,9 +26,8 @@ class SVMapCtrTest : public skyhull_test::MenuScreenTest {
  protected:
   SVMapCtr* OpenList() {
     RegisterListPickerTemplates(engine.assets());
-    engine::Canvas* canvas = main->UIMgr->Canvas();
-    engine::SceneObject* root =
-        engine.assets().Instantiate("Game/UI/SVMap", canvas != nullptr ? &canvas->transform() : nullptr);
+    // Opened as the game opens its screens, so the list reaches the game through its screen.
+    engine::SceneObject* root = main->UIMgr()->CreateUIByPath("Game/UI/SVMap", true);
     EXPECT_NE(root, nullptr);
     if (root == nullptr) return nullptr;
     engine.Step();
@@ -37,12 +36,12 @@ class SVMapCtrTest : public skyhull_test::MenuScreenTest {
     return lists.empty() ? nullptr : lists.front();
   }
   SVMapItem* Item(SVMapCtr* list, size_t i) { return static_cast<SVMapItem*>(list->scrollViewItems[i].Get()); }
-  MapConfig& maps() { return *main->mapConfig; }
+  MapConfig& maps() { return *main->mapConfig(); }
 };
 
 TEST_F(SVMapCtrTest, ShowsEveryMapWithItsStatusFaceAndGreyOnlyWhenLocking) {
   maps().MapSelectIndex(1);
-  main->UserCfg->EXLevel(0);
+  main->UserCfg()->EXLevel(0);
   SVMapCtr* list = OpenList();
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->scrollViewItems.size(), maps().MapStructs.size());
@@ -74,22 +73,22 @@ TEST_F(SVMapCtrTest, ShowsEveryMapWithItsStatusFaceAndGreyOnlyWhenLocking) {
 TEST_F(SVMapCtrTest, AMapUnlocksByItsOwnLevelNotByItsPlaceInTheList) {
   const int32_t level = maps().MapStructs[2].UnlockLevel;
   ASSERT_GT(level, 2);  // the table puts the third map's level above its place
-  main->UserCfg->EXLevel(2);
+  main->UserCfg()->EXLevel(2);
   SVMapCtr* list = OpenList();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(Item(list, 2)->uIMapStatus, Status::Locking);
   EXPECT_EQ(Item(list, 2)->levelInfoTex->text(), "Level " + std::to_string(level) + " unlock");
   EXPECT_FALSE(maps().MapStructs[2].isUnLock());
 
-  main->UserCfg->EXLevel(level);
+  main->UserCfg()->EXLevel(level);
   list->OnUpdateMapItems();
   EXPECT_EQ(Item(list, 2)->uIMapStatus, Status::Unlocked);
   EXPECT_TRUE(maps().MapStructs[2].isUnLock());
 }
 
 TEST_F(SVMapCtrTest, UsingAnUnlockedMapSelectsItAndKeepsTheListOpen) {
-  main->UserCfg->EXLevel(maps().MapStructs[1].UnlockLevel);
-  ASSERT_LT(main->UserCfg->EXLevel(), maps().MapStructs[2].UnlockLevel);
+  main->UserCfg()->EXLevel(maps().MapStructs[1].UnlockLevel);
+  ASSERT_LT(main->UserCfg()->EXLevel(), maps().MapStructs[2].UnlockLevel);
   SVMapCtr* list = OpenList();
   ASSERT_NE(list, nullptr);
   engine::Ref<SVMapCtr> ref(list);

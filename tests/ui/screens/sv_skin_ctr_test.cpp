@@ -15,9 +15,8 @@ class SVSKinCtrTest : public skyhull_test::MenuScreenTest {
  protected:
   SVSKinCtr* OpenList() {
     RegisterListPickerTemplates(engine.assets());
-    engine::Canvas* canvas = main->UIMgr->Canvas();
-    engine::SceneObject* root =
-        engine.assets().Instantiate("Game/UI/SVSkin", canvas != nullptr ? &canvas->transform() : nullptr);
+    // Opened as the game opens its screens, so the list reaches the game through its screen.
+    engine::SceneObject* root = main->UIMgr()->CreateUIByPath("Game/UI/SVSkin", true);
     EXPECT_NE(root, nullptr);
     if (root == nullptr) return nullptr;
     engine.Step();
@@ -28,10 +27,10 @@ class SVSKinCtrTest : public skyhull_test::MenuScreenTest {
 };
 
 TEST_F(SVSKinCtrTest, FillsFromTheShipTableAndStartsOnEntryZero) {
-  main->SkyhullCfg->SkyhullCurrentIndex(2);  // the list ignores the selection
+  main->SkyhullCfg()->SkyhullCurrentIndex(2);  // the list ignores the selection
   SVSKinCtr* list = OpenList();
   ASSERT_NE(list, nullptr);
-  const auto& rows = main->SkyhullCfg->SkyhullConfigStructs;
+  const auto& rows = main->SkyhullCfg()->SkyhullConfigStructs;
   ASSERT_EQ(list->scrollViewItems.size(), rows.size());
   for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(Item(list, i)->m_data.key, rows[i].airSkinCfg.key);
   EXPECT_TRUE(Item(list, 0)->isSelected());

@@ -26,21 +26,21 @@ TEST_F(UIGuidTest, TheMatchStartsTwoSecondsAfterTheGuideOpensWhileItFadesOut) {
   RunSeconds(0.55);
   EXPECT_FLOAT_EQ(ref->canvasGroup->alpha(), 1.0f);
   RunSeconds(1.4);
-  EXPECT_EQ(main->GameStatus, Status::Guid);
+  EXPECT_EQ(main->GameStatus(), Status::Guid);
   RunSeconds(0.1);
-  EXPECT_EQ(main->GameStatus, Status::Play);
+  EXPECT_EQ(main->GameStatus(), Status::Play);
   ASSERT_TRUE(ref);
   EXPECT_GT(ref->canvasGroup->alpha(), 0.5f);
 
   RunSeconds(1.1);
   EXPECT_FALSE(ref);
-  EXPECT_EQ(main->UIMgr->GetUIByPath("Game/UI/UIGuid"), nullptr);
+  EXPECT_EQ(main->UIMgr()->GetUIByPath("Game/UI/UIGuid"), nullptr);
 }
 
 TEST_F(UIGuidTest, ItsPicturesTakeThePlayersColour) {
   UIGuid* guide = Open<UIGuid>("Game/UI/UIGuid");
   ASSERT_FALSE(guide->images.empty());
-  const engine::Color light = main->mainCfg->GetUIColor(main->UserCfg->UserColorIndex()).LightColor;
+  const engine::Color light = main->mainCfg()->GetUIColor(main->UserCfg()->UserColorIndex()).LightColor;
   for (auto& image : guide->images) {
     EXPECT_FLOAT_EQ(image->color().r, light.r);
     EXPECT_FLOAT_EQ(image->color().g, light.g);

@@ -113,7 +113,7 @@ TEST_F(UIHallTest, LeftArrowAtColourZeroSelectsNineAndRetints) {
   BuildHall();
   Click("LeftSkin");
   EXPECT_EQ(User().UserColorIndex(), 9);
-  EXPECT_EQ(Hall()->lightImag->color(), main->mainCfg->GetUIColor(9).LightColor);
+  EXPECT_EQ(Hall()->lightImag->color(), main->mainCfg()->GetUIColor(9).LightColor);
   Click("RightSkin");
   EXPECT_EQ(User().UserColorIndex(), 0);
 }
@@ -121,7 +121,7 @@ TEST_F(UIHallTest, LeftArrowAtColourZeroSelectsNineAndRetints) {
 TEST_F(UIHallTest, StartButtonBeginsTheMatchAndTheHallFadesAway) {
   BuildHall();
   Click("StartBtn");
-  EXPECT_EQ(main->GameStatus, SBGameStatus::GameStatus::Guid);
+  EXPECT_EQ(main->GameStatus(), SBGameStatus::GameStatus::Guid);
   ASSERT_TRUE(RunUntil([&] { return Hall() == nullptr; }, 1.0));
 }
 

@@ -52,7 +52,7 @@ class UIMapTest : public skyhull_test::MenuScreenTest {
     return nullptr;
   }
   static std::string Label(UISFMapItem* card) { return card->btnTex->text(); }
-  MapConfig& maps() { return *main->mapConfig; }
+  MapConfig& maps() { return *main->mapConfig(); }
   std::vector<int32_t> changed;
 };
 
@@ -80,7 +80,7 @@ TEST_F(UIMapTest, ThreeMapsMakeSixCardsAndBothCopiesOfTheSelectedMapReadSelected
 }
 
 TEST_F(UIMapTest, AMapWhoseLevelIsReachedUnlocksWhenShownAndStaysUnlocked) {
-  main->UserCfg->EXLevel(maps().MapStructs[1].UnlockLevel);
+  main->UserCfg()->EXLevel(maps().MapStructs[1].UnlockLevel);
   ASSERT_FALSE(maps().MapStructs[1].isUnLock());
   UIMap* picker = OpenPicker();
   EXPECT_EQ(picker->items[1]->uIMapStatus, Status::Unlocked);
@@ -90,7 +90,7 @@ TEST_F(UIMapTest, AMapWhoseLevelIsReachedUnlocksWhenShownAndStaysUnlocked) {
   picker->Close();
   engine.Step();
 
-  main->UserCfg->EXLevel(0);
+  main->UserCfg()->EXLevel(0);
   picker = OpenPicker();
   EXPECT_EQ(picker->items[1]->uIMapStatus, Status::Unlocked);
 }
@@ -115,7 +115,7 @@ TEST_F(UIMapTest, OpensOnTheSelectedMapOrOnTheOneTheHallSawUnlocked) {
 }
 
 TEST_F(UIMapTest, UsingAnUnlockedMapSelectsItRebuildsTheFloorAndCloses) {
-  main->UserCfg->EXLevel(maps().MapStructs[1].UnlockLevel);
+  main->UserCfg()->EXLevel(maps().MapStructs[1].UnlockLevel);
   UIMap* picker = OpenPicker();
   engine::Ref<UIMap> ref(picker);
   UISFMapItem* next = RightOfCentre(picker);
@@ -125,7 +125,7 @@ TEST_F(UIMapTest, UsingAnUnlockedMapSelectsItRebuildsTheFloorAndCloses) {
   EXPECT_EQ(maps().MapSelectIndex(), 1);
   EXPECT_EQ(changed, std::vector<int32_t>{1});
   EXPECT_FALSE(ref);
-  EXPECT_EQ(main->UIMgr->GetUIByPath("Game/UI/UIMap"), nullptr);
+  EXPECT_EQ(main->UIMgr()->GetUIByPath("Game/UI/UIMap"), nullptr);
 }
 
 TEST_F(UIMapTest, TheSelectedCardDoesNothingWhenPressed) {
@@ -140,7 +140,7 @@ TEST_F(UIMapTest, TheSelectedCardDoesNothingWhenPressed) {
 }
 
 TEST_F(UIMapTest, TheSideButtonsTurnTheCarousel) {
-  main->UserCfg->EXLevel(99);
+  main->UserCfg()->EXLevel(99);
   UIMap* picker = OpenPicker();
   Click(picker->gameObject(), "RightBtn");
   RunUntilRest(picker);

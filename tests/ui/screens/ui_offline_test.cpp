@@ -24,7 +24,7 @@ class UIOfflineTest : public skyhull_test::MenuScreenTest {
 };
 
 TEST_F(UIOfflineTest, ShowsTheRewardAndPaysItOnceOnGetButton) {
-  main->UserCfg->Gold(100);
+  main->UserCfg()->Gold(100);
   UIOffline* screen = OpenAfter(60);
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->goldReward, 24);
@@ -33,23 +33,23 @@ TEST_F(UIOfflineTest, ShowsTheRewardAndPaysItOnceOnGetButton) {
 
   // Two presses before the close takes effect, and an unknown name.
   screen->OnButtonClickCallBack("Other", nullptr);
-  EXPECT_EQ(main->UserCfg->Gold(), 100);
+  EXPECT_EQ(main->UserCfg()->Gold(), 100);
   screen->OnButtonClickCallBack("GetButton", nullptr);
   screen->OnButtonClickCallBack("GetButton", nullptr);
-  EXPECT_EQ(main->UserCfg->Gold(), 124);
+  EXPECT_EQ(main->UserCfg()->Gold(), 124);
   engine.Step();
   EXPECT_FALSE(ref);
   // The paid hours are spent, even if the run never quits cleanly.
-  EXPECT_EQ(main->OfflineEarnings->GetOfflineReward(), 0);
+  EXPECT_EQ(main->OfflineEarnings()->GetOfflineReward(), 0);
 }
 
 TEST_F(UIOfflineTest, TheCollectButtonPaysByPointer) {
-  main->UserCfg->Gold(0);
+  main->UserCfg()->Gold(0);
   UIOffline* screen = OpenAfter(14);
   ASSERT_EQ(screen->goldReward, 4);
   Click(screen->gameObject(), "GetButton");
-  EXPECT_EQ(main->UserCfg->Gold(), 4);
-  EXPECT_EQ(main->UIMgr->GetUIByPath("Game/UI/UIOffline"), nullptr);
+  EXPECT_EQ(main->UserCfg()->Gold(), 4);
+  EXPECT_EQ(main->UIMgr()->GetUIByPath("Game/UI/UIOffline"), nullptr);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ class UIPlayTest : public skyhull_test::MatchScreensTest {
     ASSERT_TRUE(RunUntil([&] { return play->countTime() <= UIPlay::kMatchSeconds - ticks; }, ticks + 2.0));
   }
   std::string ClockMessage() const {
-    return main->UISimpleMsg->NewestText("60s") + main->UISimpleMsg->NewestText("30s");
+    return main->UISimpleMsg()->NewestText("60s") + main->UISimpleMsg()->NewestText("30s");
   }
   void Rank() { EventDispatch::Dispatch<std::any>(EventConst::UpdateUIRank, std::any(int32_t{0})); }
 
@@ -41,13 +41,13 @@ class UIPlayTest : public skyhull_test::MatchScreensTest {
 };
 
 TEST_F(UIPlayTest, ClockWarnsAtSixtyAndThirtyCountsDownFromFifteenAndEndsAtNinety) {
-  ASSERT_TRUE(main->UISimpleMsg);
+  ASSERT_TRUE(main->UISimpleMsg());
   RunToTick(29);
   EXPECT_EQ(ClockMessage(), "");
   RunToTick(30);
-  EXPECT_EQ(main->UISimpleMsg->NewestText("60s"), "60s");
+  EXPECT_EQ(main->UISimpleMsg()->NewestText("60s"), "60s");
   RunToTick(60);
-  EXPECT_EQ(main->UISimpleMsg->NewestText("30s"), "30s");
+  EXPECT_EQ(main->UISimpleMsg()->NewestText("30s"), "30s");
 
   RunToTick(74);
   EXPECT_EQ(play->countTex->text(), "");
@@ -55,10 +55,10 @@ TEST_F(UIPlayTest, ClockWarnsAtSixtyAndThirtyCountsDownFromFifteenAndEndsAtNinet
   EXPECT_EQ(play->countTex->text(), "15");
   RunToTick(89);
   EXPECT_EQ(play->countTex->text(), "1");
-  EXPECT_EQ(main->GameStatus, SBGameStatus::GameStatus::Play);
+  EXPECT_EQ(main->GameStatus(), SBGameStatus::GameStatus::Play);
 
   RunToTick(90);
-  EXPECT_EQ(main->GameStatus, SBGameStatus::GameStatus::OverLoading);
+  EXPECT_EQ(main->GameStatus(), SBGameStatus::GameStatus::OverLoading);
   EXPECT_FALSE(play->running());
   EXPECT_FALSE(play->countTex->gameObject().activeSelf());
   // Stopped: the clock no longer moves.
@@ -67,7 +67,7 @@ TEST_F(UIPlayTest, ClockWarnsAtSixtyAndThirtyCountsDownFromFifteenAndEndsAtNinet
 }
 
 TEST_F(UIPlayTest, ClockCountsMatchTimeAndShrinksTheArenaAfterTheDelay) {
-  MainConfig& cfg = *main->mainCfg;
+  MainConfig& cfg = *main->mainCfg();
   const float start = cfg.currentRadius;
   const int32_t delay = cfg.ReduceRadiusTime;
   RunToTick(delay);
@@ -75,7 +75,7 @@ TEST_F(UIPlayTest, ClockCountsMatchTimeAndShrinksTheArenaAfterTheDelay) {
   EXPECT_FLOAT_EQ(cfg.currentRadius, start);
   RunToTick(delay + 2);
   EXPECT_LT(cfg.currentRadius, start);
-  EXPECT_FLOAT_EQ(main->GameLogic->GroundObj->transform().localScale().z, cfg.currentRadius);
+  EXPECT_FLOAT_EQ(main->GameLogic()->GroundObj->transform().localScale().z, cfg.currentRadius);
 }
 
 TEST_F(UIPlayTest, RankingOrdersByScoreKeepsTiesInCreationOrderAndShowsThePlayerRowBelowTheTop) {
@@ -115,7 +115,7 @@ TEST_F(UIPlayTest, RankingOrdersByScoreKeepsTiesInCreationOrderAndShowsThePlayer
 
 TEST_F(UIPlayTest, FleetMessageShowsAtEachTwentyOnce) {
   SkyhullPlayer& player = *Player();
-  ::UISimpleMsg& planes = *main->UISimpleMsgPlanes;
+  ::UISimpleMsg& planes = *main->UISimpleMsgPlanes();
   auto growTo = [&](int32_t n) {
     while (player.childAirPlaneCount() < n) player.AddSkyhullChild();
     engine.Step();

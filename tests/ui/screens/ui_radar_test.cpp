@@ -42,7 +42,7 @@ class SkyhullRadarTest : public skyhull_test::MatchScreensTest {};
 TEST_F(SkyhullRadarTest, EveryBotHasAMarkerShowingItsScoreAndPointingAtTheCentre) {
   BuildHall();
   main->SwitchToGameStatus(SBGameStatus::GameStatus::Guid);
-  ASSERT_TRUE(RunUntil([&] { return main->GameStatus == SBGameStatus::GameStatus::Play; }, 5.0));
+  ASSERT_TRUE(RunUntil([&] { return main->GameStatus() == SBGameStatus::GameStatus::Play; }, 5.0));
   engine.RunFrames(3);
   auto markers = engine.scene().FindObjectsOfType<UIRadar>(true);
   EXPECT_EQ(markers.size(), Factory().skyhullPoolList.size() - 1);
@@ -87,8 +87,8 @@ TEST(SkyhullRadar, SlideClearMovesAlongTheEdgePastBlockersOrGivesUp) {
 TEST_F(SkyhullRadarTest, MarkersNeverCoverTheHudOrEachOtherOverAMatch) {
   BuildHall();
   main->SwitchToGameStatus(SBGameStatus::GameStatus::Guid);
-  ASSERT_TRUE(RunUntil([&] { return main->GameStatus == SBGameStatus::GameStatus::Play; }, 5.0));
-  auto* canvas = main->SceneReflection->Get<engine::RectTransform>("Canvas");
+  ASSERT_TRUE(RunUntil([&] { return main->GameStatus() == SBGameStatus::GameStatus::Play; }, 5.0));
+  auto* canvas = main->SceneReflection()->Get<engine::RectTransform>("Canvas");
   ASSERT_NE(canvas, nullptr);
   auto inCanvas = [canvas](engine::RectTransform& rt) {
     engine::Vector3 w[4];
@@ -100,7 +100,7 @@ TEST_F(SkyhullRadarTest, MarkersNeverCoverTheHudOrEachOtherOverAMatch) {
     return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
   };
   int64_t shownFrames = 0, maxShown = 0;
-  for (int frame = 0; frame < 60 * 80 && main->GameStatus == SBGameStatus::GameStatus::Play; ++frame) {
+  for (int frame = 0; frame < 60 * 80 && main->GameStatus() == SBGameStatus::GameStatus::Play; ++frame) {
     engine.Step();
     auto* play = skyhull_test::FindScreen<UIPlay>(UIPlay::kPath);
     if (play == nullptr) continue;

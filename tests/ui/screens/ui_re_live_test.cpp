@@ -15,7 +15,7 @@ class UIReLiveTest : public skyhull_test::MatchScreensTest {
     BuildHall();
     ASSERT_NE(StartQuietMatch(), nullptr);
     Player()->gameObject().SetActive(false);  // shot down
-    relive = main->UIMgr->CreateUIByPath<UIReLive>(UIReLive::kPath, true);
+    relive = main->UIMgr()->CreateUIByPath<UIReLive>(UIReLive::kPath, true);
     ASSERT_NE(relive, nullptr);
   }
   UIReLive* Open() { return skyhull_test::FindScreen<UIReLive>(UIReLive::kPath); }

@@ -20,11 +20,11 @@ class UIScreenSeamsTest : public skyhull_test::MatchTest {};
 
 TEST_F(UIScreenSeamsTest, OpensBothMessageScreensAndTheHall) {
   GameMain& gm = Build(CreateUIScreenSeams(engine.assets()));
-  ASSERT_NE(gm.UISimpleMsg.Get(), nullptr);
-  ASSERT_NE(gm.UISimpleMsgPlanes.Get(), nullptr);
-  EXPECT_NE(gm.UISimpleMsg.Get(), gm.UISimpleMsgPlanes.Get());
-  EXPECT_NE(dynamic_cast<UIHall*>(gm.UIMgr->GetUIByPath("Game/UI/UIHall")), nullptr);
-  EXPECT_EQ(gm.GameStatus, Status::Hall);
+  ASSERT_NE(gm.UISimpleMsg(), nullptr);
+  ASSERT_NE(gm.UISimpleMsgPlanes(), nullptr);
+  EXPECT_NE(gm.UISimpleMsg(), gm.UISimpleMsgPlanes());
+  EXPECT_NE(dynamic_cast<UIHall*>(gm.UIMgr()->GetUIByPath("Game/UI/UIHall")), nullptr);
+  EXPECT_EQ(gm.GameStatus(), Status::Hall);
 }
 
 TEST(UIScreenSeams, HeadlessMatchesThroughTheRealScreensArePaidByTheHall) {
@@ -34,7 +34,7 @@ TEST(UIScreenSeams, HeadlessMatchesThroughTheRealScreensArePaidByTheHall) {
   options.makeScreens = [] { return CreateUIScreenSeams(engine::Engine::Get().assets()); };
   std::vector<int64_t> earned;
   options.onMatch = [&earned](const MatchReport& r) {
-    earned.push_back(GameMain::Ins()->UserCfg->GetRankGold(r.place - 1, r.kills));
+    earned.push_back(GameMain::Ins()->UserCfg()->GetRankGold(r.place - 1, r.kills));
   };
   HeadlessRunResult run = RunHeadlessMatches(options);
   ASSERT_EQ(run.exitCode, 0) << run.frames << " frames";

@@ -98,7 +98,7 @@ TEST_F(UISettleTest, OrdinalsNameTheTenPlaces) {
 TEST_F(UISettleTest, ResetButtonReturnsToANewHall) {
   ASSERT_NE(Settle(), nullptr);
   Click("ResetBtn");
-  EXPECT_EQ(main->GameStatus, SBGameStatus::GameStatus::Hall);
+  EXPECT_EQ(main->GameStatus(), SBGameStatus::GameStatus::Hall);
   engine.Step();
   EXPECT_EQ(skyhull_test::FindScreen<UISettle>(UISettle::kPath), nullptr);
   EXPECT_NE(skyhull_test::FindScreen<UIHall>(UIHall::kPath), nullptr);

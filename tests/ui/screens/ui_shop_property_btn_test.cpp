@@ -34,8 +34,12 @@ class UIPropertyBtnBaseTest : public skyhull_test::MenuScreenTest {
                                               EventDispatchSync::Action<std::any>([this](std::any) { ++shopEvents; }));
   }
   UIPropertyBtnBase* Make(ShopSkillType type, float x) {
-    engine::Transform* layer = main->UIMgr->GetUIParent(OrvBasic::UI::UIType::WindowUI);
-    UIPropertyBtnBase* btn = BuildPropertyBtn(layer, "Btn" + std::to_string(static_cast<int>(type)), type, "Upgrade");
+    // The buttons sit in a screen opened through the UI manager, as in the hall.
+    engine.assets().Register("Test/ShopScreen", [](engine::Scene& scene, engine::Transform* parent) {
+      return scene.CreateObject<engine::RectTransform>("ShopScreen", parent);
+    });
+    engine::SceneObject* screen = main->UIMgr()->CreateUIByPath("Test/ShopScreen", true);
+    UIPropertyBtnBase* btn = BuildPropertyBtn(&screen->transform(), "Btn" + std::to_string(static_cast<int>(type)), type, "Upgrade");
     static_cast<engine::RectTransform&>(btn->transform()).anchoredPosition({x, 0});
     btn->Init();
     return btn;
@@ -50,8 +54,8 @@ class UIPropertyBtnBaseTest : public skyhull_test::MenuScreenTest {
   }
   void Buy(UIPropertyBtnBase* b) { Click(b->buyBtn->gameObject(), b->buyBtn->name()); }
 
-  UserConfig& user() { return *main->UserCfg; }
-  ShopSkillConfig& shop() { return *main->shopSkillCfg; }
+  UserConfig& user() { return *main->UserCfg(); }
+  ShopSkillConfig& shop() { return *main->shopSkillCfg(); }
   int32_t shopEvents = 0;
 };
 
@@ -104,7 +108,7 @@ TEST_F(UIPropertyBtnBaseTest, APurchaseGreysOutTheButtonsThatCanNoLongerBePaid) 
 
 TEST_F(UIPropertyBtnBaseTest, GoldLostSinceTheRefreshShowsTheMessageAndBuysNothing) {
   auto* msg = Open<UISimpleMsg>("Game/UI/UISimpleMsg");
-  main->UISimpleMsg = msg;
+  main->UISimpleMsg(msg);
   UIPropertyBtnBase* range = Make(ShopSkillType::SkillAttackRange, 0);
   user().Gold(shop().SkillAttackRanges[0].goldValue);
   // Behind the buttons' back: no UpdateGold, so the button still looks affordable.

@@ -24,7 +24,7 @@ class UISimpleMsgTest : public skyhull_test::MenuScreenTest {
 TEST_F(UISimpleMsgTest, BothMessageScreensSitOnTheTopLayer) {
   EXPECT_EQ(msg->UIType(), OrvBasic::UI::UIType::TopUI);
   EXPECT_EQ(&msg->transform().parent()->gameObject(),
-            &main->UIMgr->GetUIParent(OrvBasic::UI::UIType::TopUI)->gameObject());
+            &main->UIMgr()->GetUIParent(OrvBasic::UI::UIType::TopUI)->gameObject());
 }
 
 TEST_F(UISimpleMsgTest, ASecondMessageWhileTheFirstRisesIsIgnored) {

@@ -28,11 +28,11 @@ class UISkinTest : public skyhull_test::MenuScreenTest {
     for (int i = 0; i < 300 && picker->scrollFlow->_anim; ++i) engine.Step();
     return picker;
   }
-  SkyhullConfig& skins() { return *main->SkyhullCfg; }
+  SkyhullConfig& skins() { return *main->SkyhullCfg(); }
 };
 
 TEST_F(UISkinTest, EverySkinHasTwoCardsAndTheUnlockWalkFollowsTheExperienceLevel) {
-  main->UserCfg->EXLevel(skins().SkyhullConfigStructs[2].airSkinCfg.UnlockLevel);
+  main->UserCfg()->EXLevel(skins().SkyhullConfigStructs[2].airSkinCfg.UnlockLevel);
   UISkin* picker = OpenPicker();
   const size_t n = skins().SkyhullConfigStructs.size();
   ASSERT_EQ(picker->items.size(), 2 * n);
@@ -54,7 +54,7 @@ TEST_F(UISkinTest, UsingAnUnlockedSkinSelectsItForTheShipAndCloses) {
   EventDispatchSync::EventDispatch::RegisterReceiver<int32_t>(
       EventDispatchSync::EventConst::UpdateSkinIndex,
       EventDispatchSync::Action<int32_t>([&raised](int32_t i) { raised.push_back(i); }));
-  main->UserCfg->EXLevel(99);
+  main->UserCfg()->EXLevel(99);
   UISkin* picker = OpenPicker();
   engine::Ref<UISkin> ref(picker);
   UISFSkinItem* next = nullptr;
@@ -69,7 +69,7 @@ TEST_F(UISkinTest, UsingAnUnlockedSkinSelectsItForTheShipAndCloses) {
 }
 
 TEST_F(UISkinTest, OpensOnTheSelectedSkin) {
-  main->UserCfg->EXLevel(99);
+  main->UserCfg()->EXLevel(99);
   skins().SkyhullCurrentIndex(3);
   UISkin* picker = OpenPicker();
   auto* centre = dynamic_cast<UISFSkinItem*>(picker->scrollFlow->Current.Get());

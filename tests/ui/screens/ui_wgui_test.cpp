@@ -58,84 +58,84 @@ class UIWGUITest : public skyhull_test::MenuScreenTest {
 };
 
 TEST_F(UIWGUITest, ClearingTheSaveResetsEveryStoredValue) {
-  UserConfig& user = *main->UserCfg;
+  UserConfig& user = *main->UserCfg();
   user.Gold(500);
   user.EXLevel(4);
   user.UserName("Ace");
-  main->shopSkillCfg->SkillAttackRangeIndex(2);
-  main->mapConfig->MapSelectIndex(1);
-  main->mapConfig->MapStructs[1].isUnLock(true);
-  main->SkyhullCfg->SkyhullCurrentIndex(1);
+  main->shopSkillCfg()->SkillAttackRangeIndex(2);
+  main->mapConfig()->MapSelectIndex(1);
+  main->mapConfig()->MapStructs[1].isUnLock(true);
+  main->SkyhullCfg()->SkyhullCurrentIndex(1);
   engine.Step();
 
   Press("清空存档");
   EXPECT_EQ(user.Gold(), 0);
   EXPECT_EQ(user.EXLevel(), 0);
   EXPECT_EQ(user.UserName(), "Player");
-  EXPECT_EQ(main->shopSkillCfg->SkillAttackRangeIndex(), 0);
-  EXPECT_EQ(main->mapConfig->MapSelectIndex(), 0);
-  EXPECT_FALSE(main->mapConfig->MapStructs[1].isUnLock());
-  EXPECT_EQ(main->SkyhullCfg->SkyhullCurrentIndex(), 0);
+  EXPECT_EQ(main->shopSkillCfg()->SkillAttackRangeIndex(), 0);
+  EXPECT_EQ(main->mapConfig()->MapSelectIndex(), 0);
+  EXPECT_FALSE(main->mapConfig()->MapStructs[1].isUnLock());
+  EXPECT_EQ(main->SkyhullCfg()->SkyhullCurrentIndex(), 0);
 }
 
 TEST_F(UIWGUITest, AnEditedValueReachesTheTableAndABrokenStartRadiusIsKept) {
-  const float start = main->mainCfg->StartRadius;
+  const float start = main->mainCfg()->StartRadius;
   Edit("地图结束大小", "42.5");
-  EXPECT_FLOAT_EQ(main->mainCfg->EndRadius, 42.5f);
+  EXPECT_FLOAT_EQ(main->mainCfg()->EndRadius, 42.5f);
   Edit("开始缩圈时间", "abc");
-  EXPECT_EQ(main->mainCfg->ReduceRadiusTime, 0);
+  EXPECT_EQ(main->mainCfg()->ReduceRadiusTime, 0);
   Edit("地图开始大小", "abc");
-  EXPECT_FLOAT_EQ(main->mainCfg->StartRadius, start);
+  EXPECT_FLOAT_EQ(main->mainCfg()->StartRadius, start);
 
   Press("tab:shop子弹");
   Edit("花费1", "77");
-  EXPECT_EQ(main->shopSkillCfg->SkillAttackRates[1].goldValue, 77);
+  EXPECT_EQ(main->shopSkillCfg()->SkillAttackRates[1].goldValue, 77);
 }
 
 TEST_F(UIWGUITest, AZeroLevelRequirementDoesNotBreakTheLevelUps) {
   Press("tab:升级经验");
   // The field keeps a level's cost at 1 or more, as the table loader wants it...
   Edit("等级9", "0");
-  EXPECT_EQ(main->UserCfg->EXLevelInfos[9], 1);
+  EXPECT_EQ(main->UserCfg()->EXLevelInfos[9], 1);
   // ...and the level-ups still end on a table edited to 0 by other means.
-  main->UserCfg->EXLevelInfos[9] = 0;
+  main->UserCfg()->EXLevelInfos[9] = 0;
   Press("满级");
-  EXPECT_EQ(main->UserCfg->EXLevel(), 99);
-  EXPECT_GE(main->UserCfg->EX(), 0);
+  EXPECT_EQ(main->UserCfg()->EXLevel(), 99);
+  EXPECT_GE(main->UserCfg()->EX(), 0);
 }
 
 TEST_F(UIWGUITest, EditedValuesClampToTheRangesTheTablesLoadWith) {
   Edit("地图结束大小", "9223372036854775808");
-  EXPECT_FLOAT_EQ(main->mainCfg->EndRadius, 1000.0f);
+  EXPECT_FLOAT_EQ(main->mainCfg()->EndRadius, 1000.0f);
   Edit("补充食物数量", "-4");
-  EXPECT_EQ(main->mapConfig->MapStructs[0].AddFoodNum, 0);
+  EXPECT_EQ(main->mapConfig()->MapStructs[0].AddFoodNum, 0);
 
   Press("tab:机器人配置");
   Edit("食物状态：最小飞机数量（自身）", "5000");
-  EXPECT_EQ(main->SkyhullAICfg->SkyhullAIConfigStructs[0].EatFoodChildCount, kFleetLimit);
+  EXPECT_EQ(main->SkyhullAICfg()->SkyhullAIConfigStructs[0].EatFoodChildCount, kFleetLimit);
   Edit("攻击状态：逃跑范围", "0");
-  EXPECT_TRUE(table_range::ai_config::RunRadius.Contains(main->SkyhullAICfg->SkyhullAIConfigStructs[0].RunRadius));
+  EXPECT_TRUE(table_range::ai_config::RunRadius.Contains(main->SkyhullAICfg()->SkyhullAIConfigStructs[0].RunRadius));
 
   Press("tab:玩家配置");
   Edit("转弯速度", "0");
-  const SkyhullMoveCfg& move = main->SkyhullCfg->SkyhullConfigStructs[0].moveStructs;
+  const SkyhullMoveCfg& move = main->SkyhullCfg()->SkyhullConfigStructs[0].moveStructs;
   EXPECT_EQ(move.turnSpeed, 0.0f);
   EXPECT_TRUE(table_range::skyhull_config::turnSpeedFactor.Contains(move.turnSpeedFactor));
 
   Press("tab:难度配置表");
   Edit("索引0", "7");
-  EXPECT_EQ(main->SkyhullAICfg->AiLevelIndexStructs[static_cast<size_t>(main->UserCfg->Level())].AiLevelIndex[0],
-            static_cast<int32_t>(main->SkyhullAICfg->SkyhullAIConfigStructs.size()) - 1);
+  EXPECT_EQ(main->SkyhullAICfg()->AiLevelIndexStructs[static_cast<size_t>(main->UserCfg()->Level())].AiLevelIndex[0],
+            static_cast<int32_t>(main->SkyhullAICfg()->SkyhullAIConfigStructs.size()) - 1);
 }
 
 TEST_F(UIWGUITest, TheSwitchesFlipTheDebugFlags) {
-  ASSERT_FALSE(main->UserCfg->isShowLineDebug);
+  ASSERT_FALSE(main->UserCfg()->isShowLineDebug);
   Press("是否开启辅助线");
-  EXPECT_TRUE(main->UserCfg->isShowLineDebug);
+  EXPECT_TRUE(main->UserCfg()->isShowLineDebug);
   Press("是否开启飞机复活逻辑");
-  EXPECT_TRUE(main->UserCfg->isPlayerReLiveDebug);
+  EXPECT_TRUE(main->UserCfg()->isPlayerReLiveDebug);
   Press("加钱");
-  EXPECT_EQ(main->UserCfg->Gold(), 9999999999999);
+  EXPECT_EQ(main->UserCfg()->Gold(), 9999999999999);
 }
 
 TEST_F(UIWGUITest, SavingWritesTheEditedTablesAsAFileThatLoads) {
@@ -171,18 +171,18 @@ TEST_F(UIWGUITest, ClosingReturnsToAFreshHall) {
       EventDispatchSync::EventConst::UpGameStatus,
       EventDispatchSync::Action<SBGameStatus::GameStatus>([&](SBGameStatus::GameStatus s) { statuses.push_back(s); }));
   engine::Ref<UIWGUI> ref(panel);
-  const int64_t gold = main->UserCfg->Gold();
-  const int32_t ex = main->UserCfg->EX();
+  const int64_t gold = main->UserCfg()->Gold();
+  const int32_t ex = main->UserCfg()->EX();
   Press("tab:关闭");
   engine.Step();
   EXPECT_EQ(statuses,
             (std::vector<SBGameStatus::GameStatus>{SBGameStatus::GameStatus::Over, SBGameStatus::GameStatus::Hall}));
-  EXPECT_EQ(main->GameStatus, SBGameStatus::GameStatus::Hall);
+  EXPECT_EQ(main->GameStatus(), SBGameStatus::GameStatus::Hall);
   EXPECT_FALSE(ref);
   // No match was played: the rebuilt hall pays nothing (the coins would land after 1.2 s).
   engine.RunFrames(150);
-  EXPECT_EQ(main->UserCfg->Gold(), gold);
-  EXPECT_EQ(main->UserCfg->EX(), ex);
+  EXPECT_EQ(main->UserCfg()->Gold(), gold);
+  EXPECT_EQ(main->UserCfg()->EX(), ex);
 }
 
 }  // namespace
