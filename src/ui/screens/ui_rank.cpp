@@ -12,6 +12,7 @@
 #include "game/flow/country_codes.h"
 #include "game/flow/game_main.h"
 #include "game/flow/rank_board.h"
+#include "ui/screens/screen_game.h"
 #include "ui/screens/screen_style.h"
 
 namespace {
@@ -21,8 +22,8 @@ constexpr engine::Color kOwnRowColor{0.95f, 0.62f, 0.12f, 0.95f};
 
 }  // namespace
 
-RankBoard* UIRank::Board() {
-  GameMain* main = GameMain::Ins();
+RankBoard* UIRank::Board() const {
+  GameMain* main = ScreenGame(*this);
   return main != nullptr ? main->RankBoard() : nullptr;
 }
 

@@ -56,7 +56,7 @@ class UIRank : public OrvBasic::UI::AirUIBase {
   static std::string ScoreText(float score);
 
  private:
-  static RankBoard* Board();
+  RankBoard* Board() const;
 
   int32_t page_ = 0;
 };
