@@ -159,7 +159,7 @@ TEST(Audio, ClipLengthsComeFromTheFileHeaders) {
   const struct {
     const char* name;
     float seconds;
-  } clips[] = {{"click", 0.08f}, {"hit", 0.12f}, {"back", 1.9998186f}};
+  } clips[] = {{"button", 0.070031f}, {"tick", 0.080031f}, {"music_hall", 20.869563f}};
   for (const auto& c : clips) {
     auto clip = audio.LoadClip(c.name);
     ASSERT_NE(clip, nullptr) << c.name;
@@ -169,7 +169,7 @@ TEST(Audio, ClipLengthsComeFromTheFileHeaders) {
   EXPECT_EQ(audio.LoadClip("missing"), nullptr);
   // A voice plays for its clip's length whether or not the page has started sound yet.
   const int32_t channel = audio.AcquireChannel();
-  EXPECT_TRUE(audio.Play(channel, audio.LoadClip("back"), 0.5f, false));
+  EXPECT_TRUE(audio.Play(channel, audio.LoadClip("music_hall"), 0.5f, false));
   EXPECT_TRUE(audio.IsPlaying(channel));
   audio.Stop(channel);
   EXPECT_FALSE(audio.IsPlaying(channel));

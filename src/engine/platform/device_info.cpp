@@ -3,6 +3,9 @@
 #include "engine/platform/device_info.h"
 
 #include <SDL.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -12,6 +15,7 @@
 #include <cstdint>
 #include <fstream>
 #include <random>
+#include <string_view>
 
 #include "engine/platform/log.h"
 #include "engine/prefs/prefs_store.h"
@@ -144,21 +148,42 @@ std::string DeviceInfo::DeviceModel() {
   return vendor + " " + product;
 }
 
+namespace {
+
+// "DE" from a two-letter region code in either case; empty for anything else.
+std::string TwoLetterRegion(std::string_view code) {
+  if (code.size() != 2) return "";
+  std::string region(code);
+  for (char& c : region) {
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return "";
+    c = static_cast<char>(c & ~0x20);
+  }
+  return region;
+}
+
+}  // namespace
+
 std::string DeviceInfo::Region() {
+#if defined(__EMSCRIPTEN__)
+  // The browser's preferred language tag ("de-DE", "zh-Hans-CN"): the region is the first
+  // two-letter subtag after the language.
+  const std::string tag = emscripten_run_script_string("navigator.language || ''");
+  for (size_t start = tag.find('-'); start != std::string::npos;) {
+    const size_t end = tag.find('-', start + 1);
+    const std::string_view part = std::string_view(tag).substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+    if (std::string region = TwoLetterRegion(part); !region.empty()) return region;
+    start = end;
+  }
+  return "";
+#else
   // SDL reads the platform's preferred languages (LANGUAGE, LC_ALL, LC_MESSAGES, LANG here).
   SDL_Locale* locales = SDL_GetPreferredLocales();
   std::string region;
-  if (locales != nullptr && locales[0].language != nullptr && locales[0].country != nullptr) {
-    std::string country = locales[0].country;
-    if (country.size() == 2 && std::all_of(country.begin(), country.end(), [](char c) {
-          return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        })) {
-      for (char& c : country) c = static_cast<char>(c & ~0x20);
-      region = country;
-    }
-  }
+  if (locales != nullptr && locales[0].language != nullptr && locales[0].country != nullptr)
+    region = TwoLetterRegion(locales[0].country);
   SDL_free(locales);
   return region;
+#endif
 }
 
 }  // namespace engine
