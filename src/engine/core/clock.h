@@ -23,6 +23,10 @@ class Clock {
   // The most scaled time one frame may take, so a stall doesn't run a burst of fixed steps.
   float maximumDeltaTime() const { return maximumDeltaTime_; }
   void maximumDeltaTime(float seconds);
+  // The most fixed steps one frame runs (at least 1). A frame that falls further behind takes
+  // less game time instead, so one slow frame cannot make the next one slower still.
+  int maximumFixedStepsPerFrame() const { return maximumFixedSteps_; }
+  void maximumFixedStepsPerFrame(int steps);
   int64_t frameCount() const { return frameCount_; }
   bool inFixedTimeStep() const { return inFixedStep_; }
 
@@ -38,6 +42,7 @@ class Clock {
   float fixedDeltaTime_ = 0.02f;
   float timeScale_ = 1;
   float maximumDeltaTime_ = 0.25f;
+  int maximumFixedSteps_ = 4;
   double time_ = 0;
   double fixedTime_ = 0;
   double unscaledTime_ = 0;

@@ -2,8 +2,11 @@
 #include "game/flow/fleet_filler.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+#include "engine/platform/log.h"
 #include "game/flow/factory_mgr.h"
 #include "game/flow/game_logic.h"
 #include "game/flow/game_main.h"
@@ -17,6 +20,7 @@ void FleetFiller::Update() {
   }
   ::GameLogic* logic = main->GameLogic.Get();
   if (logic == nullptr || !logic->FactoryMgr) return;
+  const size_t before = filled_.size();
   for (const engine::Ref<SkyhullBase>& ref : logic->FactoryMgr->skyhullPoolList) {
     SkyhullBase* host = ref.Get();
     if (host == nullptr || !host->gameObject().activeInHierarchy()) continue;
@@ -24,5 +28,11 @@ void FleetFiller::Update() {
     filled_.push_back(host->id());
     // AddSkyhullChild stops by itself at the last formation point.
     host->SpwnAirChilds(static_cast<int32_t>(host->trianglePointList.size()) - host->childAirPlaneCount());
+  }
+  if (filled_.size() != before) {
+    char line[96];
+    std::snprintf(line, sizeof line, "FleetFiller: %zu fleets full at %.2f s", filled_.size(),
+                  engine::Engine::Get().clock().realtimeSinceStartup());
+    engine::Log::Info(line);
   }
 }
