@@ -62,6 +62,7 @@ struct WindowRun::State {
   double lastWalkAt = 0;
   int64_t drawCallSum = 0;
   int64_t triangleSum = 0;
+  int32_t maxTriangles = 0;
   int32_t maxDrawCalls = 0;
   int64_t worldDrawCallSum = 0;
   int32_t maxWorldDrawCalls = 0;
@@ -122,6 +123,7 @@ bool WindowRun::Open(Engine& engine, const WindowRunOptions& options) {
   s.first = true;
   s.cpuMs.clear();
   s.drawCallSum = s.triangleSum = 0;
+  s.maxTriangles = 0;
   s.maxDrawCalls = 0;
   s.worldDrawCallSum = 0;
   s.maxWorldDrawCalls = 0;
@@ -225,6 +227,7 @@ bool WindowRun::Frame() {
   }
   s.drawCallSum += stats.drawCalls;
   s.triangleSum += stats.triangles;
+  s.maxTriangles = std::max(s.maxTriangles, stats.triangles);
   s.maxDrawCalls = std::max(s.maxDrawCalls, stats.drawCalls);
   s.worldDrawCallSum += world.drawCalls;
   s.maxWorldDrawCalls = std::max(s.maxWorldDrawCalls, world.drawCalls);
@@ -258,10 +261,10 @@ int WindowRun::Run() {
   }
   if (s.options.stats) {
     const FrameSummary sum = Summary();
-    std::printf("skyhull: %lld frames, draw calls mean %.1f max %d (world mean %.1f max %d), triangles mean %.0f, "
+    std::printf("skyhull: %lld frames, draw calls mean %.1f max %d (world mean %.1f max %d), triangles mean %.0f max %d, "
                 "CPU frame mean %.2f ms p95 %.2f ms\n",
                 static_cast<long long>(sum.frames), sum.meanDrawCalls, sum.maxDrawCalls, sum.meanWorldDrawCalls,
-                sum.maxWorldDrawCalls, sum.meanTriangles, sum.meanCpuMs, sum.p95CpuMs);
+                sum.maxWorldDrawCalls, sum.meanTriangles, sum.maxTriangles, sum.meanCpuMs, sum.p95CpuMs);
     std::printf("skyhull: frame split mean/p95 ms: fixed steps %.2f/%.2f (%.2f steps mean, max %d), "
                 "updates %.2f/%.2f, render submission %.2f/%.2f, GL driver %.2f/%.2f\n",
                 sum.meanFixedMs, sum.p95FixedMs, sum.meanFixedSteps, sum.maxFixedSteps, sum.meanUpdateMs,
@@ -298,6 +301,7 @@ FrameSummary WindowRun::Summary() const {
   sum.meanWorldDrawCalls = static_cast<double>(s.worldDrawCallSum) / n;
   sum.maxWorldDrawCalls = s.maxWorldDrawCalls;
   sum.meanTriangles = static_cast<double>(s.triangleSum) / n;
+  sum.maxTriangles = s.maxTriangles;
   MeanAndP95(s.cpuMs, sum.meanCpuMs, sum.p95CpuMs);
   MeanAndP95(s.fixedMs, sum.meanFixedMs, sum.p95FixedMs);
   MeanAndP95(s.updateMs, sum.meanUpdateMs, sum.p95UpdateMs);

@@ -43,6 +43,7 @@ struct FrameSummary {
   double meanWorldDrawCalls = 0;
   int32_t maxWorldDrawCalls = 0;
   double meanTriangles = 0;
+  int32_t maxTriangles = 0;
   double meanCpuMs = 0;
   double p95CpuMs = 0;
   // The frame split (mean and 95th percentile, milliseconds): the fixed steps (with input and

@@ -68,6 +68,15 @@ void TrailRibbons::Emit(const Trail& trail, const TrailRenderer& renderer, Vecto
     samples[n++] = {it->position, static_cast<float>(now - it->time)};
   }
   if (n < 2) return;
+  // A ribbon under a pixel wide shows no bends: its stand-in is one straight segment from the
+  // head to the oldest point, two triangles with the same fade.
+  if (view.pixelsPerUnit > 0 && n > 2) {
+    const float distance = std::max(Vector3::Distance(view.eye, head), 1e-3f);
+    if (renderer.width() * view.pixelsPerUnit / distance < kStandInPixels) {
+      samples[1] = samples[n - 1];
+      n = 2;
+    }
+  }
   Vector3 prevL, prevR;
   Color prevC;
   for (size_t i = 0; i < n; ++i) {

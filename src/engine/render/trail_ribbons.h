@@ -22,6 +22,8 @@ class TrailRibbons {
   static constexpr float kMinPointDistance = 0.15f;
   // A cap per trail keeps ten thousand trails within software GL's reach.
   static constexpr size_t kMaxPoints = 10;
+  // A ribbon narrower than this on screen is drawn as one straight segment.
+  static constexpr float kStandInPixels = 1.0f;
 
   // Records this frame's positions at game time `now` and rebuilds the ribbons; with a
   // frustum, trails whose recent path lies outside it are recorded but not built.

@@ -11,6 +11,7 @@
 #include "game/flow/game_logic.h"
 #include "game/flow/game_main.h"
 #include "game/ships/skyhull_base.h"
+#include "game/ships/skyhull_player.h"
 
 void FleetFiller::Update() {
   GameMain* main = GameMain::Ins();
@@ -28,6 +29,9 @@ void FleetFiller::Update() {
     filled_.push_back(host->id());
     // AddSkyhullChild stops by itself at the last formation point.
     host->SpwnAirChilds(static_cast<int32_t>(host->trianglePointList.size()) - host->childAirPlaneCount());
+    // A fleet grown one plane at a time has pulled the camera back on its way; a filled one
+    // jumps past the counts that do it.
+    if (auto* player = dynamic_cast<SkyhullPlayer*>(host)) player->TweenCamera();
   }
   if (filled_.size() != before) {
     char line[96];
