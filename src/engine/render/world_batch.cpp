@@ -146,6 +146,8 @@ void WorldBatcher::Finish() {
   }
 }
 
+float PixelsPerUnitAtUnitDistance(const Camera& camera);
+
 namespace {
 // How many pixels a length at a point covers on the camera's screen.
 struct ScreenSize {
@@ -172,11 +174,16 @@ ScreenSize ScreenSizeOf(const Camera& camera) {
   if (s.orthographic) {
     s.pixelsPerUnit = height / (2 * camera.orthographicSize());
   } else {
-    s.pixelsPerUnit = height / (2 * std::tan(camera.fieldOfView() * 0.5f * Mathf::Deg2Rad));
+    s.pixelsPerUnit = PixelsPerUnitAtUnitDistance(camera);
   }
   return s;
 }
 }  // namespace
+
+float PixelsPerUnitAtUnitDistance(const Camera& camera) {
+  if (camera.orthographic()) return 0;
+  return static_cast<float>(camera.pixelHeight()) / (2 * std::tan(camera.fieldOfView() * 0.5f * Mathf::Deg2Rad));
+}
 
 void SubmitWorld(WorldBatcher& batcher, const Camera* camera) {
   Frustum frustum;

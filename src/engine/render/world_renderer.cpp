@@ -318,8 +318,7 @@ void WorldRenderer::Render(int widthPx, int heightPx, RenderStats& stats) {
       camera->projectionMatrix() * camera->worldToCameraMatrix() * Matrix4x4::Translate(-camera->shakeOffset());
   const Transform& eye = camera->transform();
   ViewAxes view{eye.position(), eye.right(), eye.up()};
-  if (!camera->orthographic())
-    view.pixelsPerUnit = static_cast<float>(camera->pixelHeight()) / (2 * std::tan(camera->fieldOfView() * 0.5f * Mathf::Deg2Rad));
+  view.pixelsPerUnit = PixelsPerUnitAtUnitDistance(*camera);
   const double now = Engine::Get().clock().time();
   const float dt = s.lastTime < 0.0 ? 0.0f : static_cast<float>(now - s.lastTime);
   s.lastTime = now;
