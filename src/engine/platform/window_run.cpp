@@ -119,6 +119,8 @@ bool WindowRun::Open(Engine& engine, const WindowRunOptions& options) {
                    [](const ScreenshotRequest& a, const ScreenshotRequest& b) { return a.at < b.at; });
   s.nextShot = 0;
   s.shotFailed = false;
+  // A frame that falls behind runs at most a few catch-up steps, so it cannot snowball.
+  engine.clock().maximumFixedStepsPerFrame(Clock::kWindowedFixedSteps);
   s.runTime = 0;
   s.first = true;
   s.cpuMs.clear();

@@ -42,11 +42,9 @@ TEST_F(EngineTest, FixedStepsPerFrameAtCommonFrameRates) {
 TEST_F(EngineTest, ClockBoundsCatchUpAndScalesTime) {
   auto* counter = scene().CreateObject("c")->AddComponent<FixedCounter>();
   engine.Step(0.0);  // Start
-  engine.clock().maximumFixedStepsPerFrame(100);
   engine.Step(2.0);  // a two-second stall
   EXPECT_EQ(counter->steps, 12) << "a quarter second at most: 12 steps plus the remainder";
   EXPECT_FLOAT_EQ(engine.clock().deltaTime(), 0.25f);
-  engine.clock().maximumFixedStepsPerFrame(4);
   EXPECT_NEAR(engine.clock().realtimeSinceStartup(), 2.0, 1e-9);
 
   engine.clock().timeScale(0.5f);
@@ -64,7 +62,8 @@ TEST_F(EngineTest, ClockBoundsCatchUpAndScalesTime) {
 TEST_F(EngineTest, ClockCapsCatchUpStepsPerFrame) {
   auto* counter = scene().CreateObject("c")->AddComponent<FixedCounter>();
   engine.Step(0.0);  // Start
-  EXPECT_EQ(engine.clock().maximumFixedStepsPerFrame(), 4);
+  engine.clock().maximumFixedStepsPerFrame(Clock::kWindowedFixedSteps);
+  ASSERT_EQ(Clock::kWindowedFixedSteps, 4);
   // Slow frames of every length, a remainder left by each: never more than the cap, and game
   // time moves exactly as far as the steps that ran (plus what is left in the accumulator).
   for (double slow : {0.09, 0.15, 0.021, 0.3, 0.079, 1.0, 0.0166}) {
