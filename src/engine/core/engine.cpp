@@ -93,6 +93,7 @@ void Engine::Step(double unscaledDelta) {
   web_->Poll();
   assets_->Poll();
   clock_.BeginFrame(unscaledDelta);
+  const auto inputDone = StatsClock::now();
 
   // 2. Fixed steps, each followed by the contact pass. Starts due run first, so nothing
   //    gets a FixedUpdate before its Start.
@@ -122,7 +123,8 @@ void Engine::Step(double unscaledDelta) {
   scene_->FlushDestroys();
   const auto done = StatsClock::now();
   timings_.fixedSteps = steps;
-  timings_.fixedMs = std::chrono::duration<double, std::milli>(fixedDone - began).count();
+  timings_.inputMs = std::chrono::duration<double, std::milli>(inputDone - began).count();
+  timings_.fixedMs = std::chrono::duration<double, std::milli>(fixedDone - inputDone).count();
   timings_.updateMs = std::chrono::duration<double, std::milli>(done - fixedDone).count();
 
   if (afterFrame_) afterFrame_();

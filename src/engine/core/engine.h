@@ -41,7 +41,8 @@ struct EngineOptions {
 // Where the last frame's CPU time went (wall clock, milliseconds), for --stats and benches.
 struct FrameTimings {
   int32_t fixedSteps = 0;   // fixed steps the frame ran
-  double fixedMs = 0;       // input, polls and the fixed steps with their contact passes
+  double inputMs = 0;       // platform events, input, log lines from other threads, web and asset polls
+  double fixedMs = 0;       // the fixed steps with their contact passes
   double updateMs = 0;      // starts, updates, routines, tweens, late updates, overlay, destroys
 };
 

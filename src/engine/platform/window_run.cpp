@@ -54,7 +54,7 @@ struct WindowRun::State {
   bool first = true;
   RenderStats last;
   std::vector<double> cpuMs;
-  std::vector<double> fixedMs, updateMs, submitMs, driverMs;
+  std::vector<double> inputMs, fixedMs, updateMs, submitMs, driverMs;
   int64_t fixedStepSum = 0;
   int32_t maxFixedSteps = 0;
   int64_t sceneWalks = 0;
@@ -129,6 +129,7 @@ bool WindowRun::Open(Engine& engine, const WindowRunOptions& options) {
   s.maxDrawCalls = 0;
   s.worldDrawCallSum = 0;
   s.maxWorldDrawCalls = 0;
+  s.inputMs.clear();
   s.fixedMs.clear();
   s.updateMs.clear();
   s.submitMs.clear();
@@ -215,6 +216,7 @@ bool WindowRun::Frame() {
   s.cpuMs.push_back(cpu);
   if (s.options.stats) {
     const FrameTimings& t = engine.lastFrameTimings();
+    s.inputMs.push_back(t.inputMs);
     s.fixedMs.push_back(t.fixedMs);
     s.updateMs.push_back(t.updateMs);
     s.submitMs.push_back(submitMs);
@@ -267,9 +269,9 @@ int WindowRun::Run() {
                 "CPU frame mean %.2f ms p95 %.2f ms\n",
                 static_cast<long long>(sum.frames), sum.meanDrawCalls, sum.maxDrawCalls, sum.meanWorldDrawCalls,
                 sum.maxWorldDrawCalls, sum.meanTriangles, sum.maxTriangles, sum.meanCpuMs, sum.p95CpuMs);
-    std::printf("skyhull: frame split mean/p95 ms: fixed steps %.2f/%.2f (%.2f steps mean, max %d), "
+    std::printf("skyhull: frame split mean/p95 ms: input and polls %.2f/%.2f, fixed steps %.2f/%.2f (%.2f steps mean, max %d), "
                 "updates %.2f/%.2f, render submission %.2f/%.2f, GL driver %.2f/%.2f\n",
-                sum.meanFixedMs, sum.p95FixedMs, sum.meanFixedSteps, sum.maxFixedSteps, sum.meanUpdateMs,
+                sum.meanInputMs, sum.p95InputMs, sum.meanFixedMs, sum.p95FixedMs, sum.meanFixedSteps, sum.maxFixedSteps, sum.meanUpdateMs,
                 sum.p95UpdateMs, sum.meanSubmitMs, sum.p95SubmitMs, sum.meanDriverMs, sum.p95DriverMs);
     std::printf("skyhull: scene walks %lld in %lld frames, the last at %.2f s\n",
                 static_cast<long long>(sum.sceneWalks), static_cast<long long>(sum.framesWithWalks), sum.lastWalkAt);
@@ -305,6 +307,7 @@ FrameSummary WindowRun::Summary() const {
   sum.meanTriangles = static_cast<double>(s.triangleSum) / n;
   sum.maxTriangles = s.maxTriangles;
   MeanAndP95(s.cpuMs, sum.meanCpuMs, sum.p95CpuMs);
+  MeanAndP95(s.inputMs, sum.meanInputMs, sum.p95InputMs);
   MeanAndP95(s.fixedMs, sum.meanFixedMs, sum.p95FixedMs);
   MeanAndP95(s.updateMs, sum.meanUpdateMs, sum.p95UpdateMs);
   MeanAndP95(s.submitMs, sum.meanSubmitMs, sum.p95SubmitMs);

@@ -46,9 +46,10 @@ struct FrameSummary {
   int32_t maxTriangles = 0;
   double meanCpuMs = 0;
   double p95CpuMs = 0;
-  // The frame split (mean and 95th percentile, milliseconds): the fixed steps (with input and
-  // polls), the per-frame updates, the render submission and the wait for the GL driver to
+  // The frame split (mean and 95th percentile, milliseconds): input and polls, the fixed steps,
+  // the per-frame updates, the render submission and the wait for the GL driver to
   // finish the frame (measured with glFinish, only in runs that keep statistics).
+  double meanInputMs = 0, p95InputMs = 0;
   double meanFixedMs = 0, p95FixedMs = 0;
   double meanFixedSteps = 0;
   int32_t maxFixedSteps = 0;
