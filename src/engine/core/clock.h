@@ -23,6 +23,13 @@ class Clock {
   // The most scaled time one frame may take, so a stall doesn't run a burst of fixed steps.
   float maximumDeltaTime() const { return maximumDeltaTime_; }
   void maximumDeltaTime(float seconds);
+  // The most fixed steps one frame runs (at least 1). A frame that falls further behind takes
+  // less game time instead, so one slow frame cannot make the next one slower still. No cap
+  // beyond maximumDeltaTime by default (tests and headless runs step large virtual frames on
+  // purpose); the windowed run sets kWindowedFixedSteps.
+  static constexpr int kWindowedFixedSteps = 4;
+  int maximumFixedStepsPerFrame() const { return maximumFixedSteps_; }
+  void maximumFixedStepsPerFrame(int steps);
   int64_t frameCount() const { return frameCount_; }
   bool inFixedTimeStep() const { return inFixedStep_; }
 
@@ -38,6 +45,7 @@ class Clock {
   float fixedDeltaTime_ = 0.02f;
   float timeScale_ = 1;
   float maximumDeltaTime_ = 0.25f;
+  int maximumFixedSteps_ = 1 << 20;
   double time_ = 0;
   double fixedTime_ = 0;
   double unscaledTime_ = 0;

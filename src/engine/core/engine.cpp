@@ -1,6 +1,7 @@
 // The engine's services and its one frame order.
 #include "engine/core/engine.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -80,6 +81,9 @@ void Engine::SetScreenSize(int32_t width, int32_t height) {
 void Engine::QueueInput(std::function<void(Input&)> change) { queuedInput_.push_back(std::move(change)); }
 
 void Engine::Step(double unscaledDelta) {
+  using StatsClock = std::chrono::steady_clock;
+  const auto began = StatsClock::now();
+  int32_t steps = 0;
   // 1. Platform events and input; requests and loads that finished are looked at once.
   Log::DispatchPending();
   input_->BeginFrame();
@@ -89,15 +93,18 @@ void Engine::Step(double unscaledDelta) {
   web_->Poll();
   assets_->Poll();
   clock_.BeginFrame(unscaledDelta);
+  const auto inputDone = StatsClock::now();
 
   // 2. Fixed steps, each followed by the contact pass. Starts due run first, so nothing
   //    gets a FixedUpdate before its Start.
   while (clock_.NextFixedStep()) {
+    ++steps;
     scene_->RunStarts();
     scene_->RunFixedUpdate();
     physics_->Step();
   }
   clock_.EndFixedSteps();
+  const auto fixedDone = StatsClock::now();
 
   // 3. Starts, frame updates, routines.
   scene_->RunStarts();
@@ -114,6 +121,11 @@ void Engine::Step(double unscaledDelta) {
 
   // 6. Deferred destruction; the frame would be rendered after it.
   scene_->FlushDestroys();
+  const auto done = StatsClock::now();
+  timings_.fixedSteps = steps;
+  timings_.inputMs = std::chrono::duration<double, std::milli>(inputDone - began).count();
+  timings_.fixedMs = std::chrono::duration<double, std::milli>(fixedDone - inputDone).count();
+  timings_.updateMs = std::chrono::duration<double, std::milli>(done - fixedDone).count();
 
   if (afterFrame_) afterFrame_();
 }

@@ -38,6 +38,14 @@ struct EngineOptions {
   int32_t screenHeight = 1920;
 };
 
+// Where the last frame's CPU time went (wall clock, milliseconds), for --stats and benches.
+struct FrameTimings {
+  int32_t fixedSteps = 0;   // fixed steps the frame ran
+  double inputMs = 0;       // platform events, input, log lines from other threads, web and asset polls
+  double fixedMs = 0;       // the fixed steps with their contact passes
+  double updateMs = 0;      // starts, updates, routines, tweens, late updates, overlay, destroys
+};
+
 class Engine {
  public:
   explicit Engine(EngineOptions options = {});
@@ -72,6 +80,7 @@ class Engine {
   void Step(double unscaledDelta);
   void Step() { Step(options_.frameDelta); }
   void RunFrames(int64_t frames);
+  const FrameTimings& lastFrameTimings() const { return timings_; }
   // Headless and scripted input: applied at the start of the next frame, after the input
   // state has dropped the last frame's presses.
   void QueueInput(std::function<void(Input&)> change);
@@ -99,6 +108,7 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   std::vector<std::function<void(Input&)>> queuedInput_;
   std::function<void()> afterFrame_;
+  FrameTimings timings_;
   int32_t screenWidth_;
   int32_t screenHeight_;
 };

@@ -144,6 +144,7 @@ void Scene::Clear() {
 
 SceneObject* Scene::Find(std::string_view path) const {
   if (path.empty()) return nullptr;
+  ++walks_;
   if (path.front() == '/') path.remove_prefix(1);
   size_t slash = path.find('/');
   if (slash != std::string_view::npos) {

@@ -2,6 +2,7 @@
 // and runs deferred destruction. One per engine.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,15 +54,19 @@ class Scene {
   void Teardown();
 
   // The first active object with this name, depth first from the roots; "a/b" walks a path.
+  // Find and FindObjectOfType(s) walk the scene: for set-up and tools, never per frame (what a
+  // frame looks up comes from registries kept current on enable, disable and destroy).
   SceneObject* Find(std::string_view nameOrPath) const;
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
+    ++walks_;
     for (const auto& r : roots_)
       if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    ++walks_;
     std::vector<T*> out;
     for (const auto& r : roots_) {
       auto part = r->GetComponentsInChildren<T>(includeInactive);
@@ -69,6 +74,8 @@ class Scene {
     }
     return out;
   }
+  // How many times Find or FindObjectOfType(s) has walked this scene, for tests and --stats.
+  uint64_t walkCount() const { return walks_; }
   size_t rootCount() const { return roots_.size(); }
   SceneObject* root(size_t i) const { return i < roots_.size() ? roots_[i].get() : nullptr; }
 
@@ -125,6 +132,7 @@ class Scene {
   std::vector<ObjectId> pendingComponents_;
   std::vector<DelayedDestroy> delayed_;
   int buildDepth_ = 0;
+  mutable uint64_t walks_ = 0;
   std::vector<Ref<Component>> unwoken_;
 };
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/core/engine.h"
+#include "engine/core/scene.h"
 #include "engine/debuggui/imgui_overlay.h"
 #include "engine/debuggui/imgui_window.h"
 #include "engine/platform/app_events.h"
@@ -53,8 +54,15 @@ struct WindowRun::State {
   bool first = true;
   RenderStats last;
   std::vector<double> cpuMs;
+  std::vector<double> inputMs, fixedMs, updateMs, submitMs, driverMs;
+  int64_t fixedStepSum = 0;
+  int32_t maxFixedSteps = 0;
+  int64_t sceneWalks = 0;
+  int64_t framesWithWalks = 0;
+  double lastWalkAt = 0;
   int64_t drawCallSum = 0;
   int64_t triangleSum = 0;
+  int32_t maxTriangles = 0;
   int32_t maxDrawCalls = 0;
   int64_t worldDrawCallSum = 0;
   int32_t maxWorldDrawCalls = 0;
@@ -111,13 +119,25 @@ bool WindowRun::Open(Engine& engine, const WindowRunOptions& options) {
                    [](const ScreenshotRequest& a, const ScreenshotRequest& b) { return a.at < b.at; });
   s.nextShot = 0;
   s.shotFailed = false;
+  // A frame that falls behind runs at most a few catch-up steps, so it cannot snowball.
+  engine.clock().maximumFixedStepsPerFrame(Clock::kWindowedFixedSteps);
   s.runTime = 0;
   s.first = true;
   s.cpuMs.clear();
   s.drawCallSum = s.triangleSum = 0;
+  s.maxTriangles = 0;
   s.maxDrawCalls = 0;
   s.worldDrawCallSum = 0;
   s.maxWorldDrawCalls = 0;
+  s.inputMs.clear();
+  s.fixedMs.clear();
+  s.updateMs.clear();
+  s.submitMs.clear();
+  s.driverMs.clear();
+  s.fixedStepSum = 0;
+  s.maxFixedSteps = 0;
+  s.sceneWalks = s.framesWithWalks = 0;
+  s.lastWalkAt = 0;
   s.open = true;
   return true;
 }
@@ -161,9 +181,11 @@ bool WindowRun::Frame() {
     if (input.GetKeyDown(Key::F11)) s.window.ToggleFullscreen();
     s.steering.Update(input);
   });
+  const uint64_t walksBefore = engine.scene().walkCount();
   engine.Step(dt);
 
   // The frame is rendered: world, UI, overlay.
+  const auto submitStarted = SteadyClock::now();
   RenderStats world;
   glViewport(0, 0, widthPx, heightPx);
   glClearColor(0, 0, 0, 1);
@@ -174,6 +196,15 @@ bool WindowRun::Frame() {
   s.world.RenderOverlay(widthPx, heightPx, stats);
   s.imgui.RenderPending();
   s.last = stats;
+  double submitMs = 0, driverMs = 0;
+  if (s.options.stats) {
+    // Statistics only: wait for the driver here, so its share of the frame can be told apart.
+    const auto submitted = SteadyClock::now();
+    glFinish();
+    submitMs = std::chrono::duration<double, std::milli>(submitted - submitStarted).count();
+    driverMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - submitted).count();
+  }
+  const uint64_t walks = engine.scene().walkCount() - walksBefore;
 
   while (s.nextShot < s.screenshots.size() && s.screenshots[s.nextShot].at <= s.runTime) {
     if (!SaveScreenshot(s.screenshots[s.nextShot].path, widthPx, heightPx)) s.shotFailed = true;
@@ -183,8 +214,24 @@ bool WindowRun::Frame() {
   s.window.Swap();
 
   s.cpuMs.push_back(cpu);
+  if (s.options.stats) {
+    const FrameTimings& t = engine.lastFrameTimings();
+    s.inputMs.push_back(t.inputMs);
+    s.fixedMs.push_back(t.fixedMs);
+    s.updateMs.push_back(t.updateMs);
+    s.submitMs.push_back(submitMs);
+    s.driverMs.push_back(driverMs);
+    s.fixedStepSum += t.fixedSteps;
+    s.maxFixedSteps = std::max(s.maxFixedSteps, t.fixedSteps);
+  }
+  if (walks > 0) {
+    s.sceneWalks += static_cast<int64_t>(walks);
+    ++s.framesWithWalks;
+    s.lastWalkAt = s.runTime;
+  }
   s.drawCallSum += stats.drawCalls;
   s.triangleSum += stats.triangles;
+  s.maxTriangles = std::max(s.maxTriangles, stats.triangles);
   s.maxDrawCalls = std::max(s.maxDrawCalls, stats.drawCalls);
   s.worldDrawCallSum += world.drawCalls;
   s.maxWorldDrawCalls = std::max(s.maxWorldDrawCalls, world.drawCalls);
@@ -218,14 +265,34 @@ int WindowRun::Run() {
   }
   if (s.options.stats) {
     const FrameSummary sum = Summary();
-    std::printf("skyhull: %lld frames, draw calls mean %.1f max %d (world mean %.1f max %d), triangles mean %.0f, "
+    std::printf("skyhull: %lld frames, draw calls mean %.1f max %d (world mean %.1f max %d), triangles mean %.0f max %d, "
                 "CPU frame mean %.2f ms p95 %.2f ms\n",
                 static_cast<long long>(sum.frames), sum.meanDrawCalls, sum.maxDrawCalls, sum.meanWorldDrawCalls,
-                sum.maxWorldDrawCalls, sum.meanTriangles, sum.meanCpuMs, sum.p95CpuMs);
+                sum.maxWorldDrawCalls, sum.meanTriangles, sum.maxTriangles, sum.meanCpuMs, sum.p95CpuMs);
+    std::printf("skyhull: frame split mean/p95 ms: input and polls %.2f/%.2f, fixed steps %.2f/%.2f (%.2f steps mean, max %d), "
+                "updates %.2f/%.2f, render submission %.2f/%.2f, GL driver %.2f/%.2f\n",
+                sum.meanInputMs, sum.p95InputMs, sum.meanFixedMs, sum.p95FixedMs, sum.meanFixedSteps, sum.maxFixedSteps, sum.meanUpdateMs,
+                sum.p95UpdateMs, sum.meanSubmitMs, sum.p95SubmitMs, sum.meanDriverMs, sum.p95DriverMs);
+    std::printf("skyhull: scene walks %lld in %lld frames, the last at %.2f s\n",
+                static_cast<long long>(sum.sceneWalks), static_cast<long long>(sum.framesWithWalks), sum.lastWalkAt);
     std::fflush(stdout);
   }
   return s.shotFailed ? 1 : 0;
 }
+
+namespace {
+void MeanAndP95(const std::vector<double>& values, double& mean, double& p95) {
+  mean = p95 = 0;
+  if (values.empty()) return;
+  double total = 0;
+  for (double v : values) total += v;
+  mean = total / static_cast<double>(values.size());
+  std::vector<double> sorted = values;
+  const size_t rank = std::min(sorted.size() - 1, static_cast<size_t>(0.95 * static_cast<double>(sorted.size())));
+  std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(rank), sorted.end());
+  p95 = sorted[rank];
+}
+}  // namespace
 
 FrameSummary WindowRun::Summary() const {
   const State& s = *state_;
@@ -238,13 +305,18 @@ FrameSummary WindowRun::Summary() const {
   sum.meanWorldDrawCalls = static_cast<double>(s.worldDrawCallSum) / n;
   sum.maxWorldDrawCalls = s.maxWorldDrawCalls;
   sum.meanTriangles = static_cast<double>(s.triangleSum) / n;
-  double total = 0;
-  for (double ms : s.cpuMs) total += ms;
-  sum.meanCpuMs = total / n;
-  std::vector<double> sorted = s.cpuMs;
-  const size_t rank = std::min(sorted.size() - 1, static_cast<size_t>(0.95 * static_cast<double>(sorted.size())));
-  std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(rank), sorted.end());
-  sum.p95CpuMs = sorted[rank];
+  sum.maxTriangles = s.maxTriangles;
+  MeanAndP95(s.cpuMs, sum.meanCpuMs, sum.p95CpuMs);
+  MeanAndP95(s.inputMs, sum.meanInputMs, sum.p95InputMs);
+  MeanAndP95(s.fixedMs, sum.meanFixedMs, sum.p95FixedMs);
+  MeanAndP95(s.updateMs, sum.meanUpdateMs, sum.p95UpdateMs);
+  MeanAndP95(s.submitMs, sum.meanSubmitMs, sum.p95SubmitMs);
+  MeanAndP95(s.driverMs, sum.meanDriverMs, sum.p95DriverMs);
+  if (!s.fixedMs.empty()) sum.meanFixedSteps = static_cast<double>(s.fixedStepSum) / static_cast<double>(s.fixedMs.size());
+  sum.maxFixedSteps = s.maxFixedSteps;
+  sum.sceneWalks = s.sceneWalks;
+  sum.framesWithWalks = s.framesWithWalks;
+  sum.lastWalkAt = s.lastWalkAt;
   return sum;
 }
 

@@ -43,8 +43,25 @@ struct FrameSummary {
   double meanWorldDrawCalls = 0;
   int32_t maxWorldDrawCalls = 0;
   double meanTriangles = 0;
+  int32_t maxTriangles = 0;
   double meanCpuMs = 0;
   double p95CpuMs = 0;
+  // The frame split (mean and 95th percentile, milliseconds): input and polls, the fixed steps,
+  // the per-frame updates, the render submission and the wait for the GL driver to
+  // finish the frame (measured with glFinish, only in runs that keep statistics).
+  double meanInputMs = 0, p95InputMs = 0;
+  double meanFixedMs = 0, p95FixedMs = 0;
+  double meanFixedSteps = 0;
+  int32_t maxFixedSteps = 0;
+  double meanUpdateMs = 0, p95UpdateMs = 0;
+  double meanSubmitMs = 0, p95SubmitMs = 0;
+  double meanDriverMs = 0, p95DriverMs = 0;
+  // Scene walks (Scene::Find, FindObjectOfType(s)) over the run, and in frames after the first
+  // frame that had none once the first second was over: a frame loop that looks things up
+  // by walking shows here.
+  int64_t sceneWalks = 0;
+  int64_t framesWithWalks = 0;
+  double lastWalkAt = 0;  // run time of the last frame that walked the scene (0: none)
 };
 
 class WindowRun {

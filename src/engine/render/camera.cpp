@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/enabled_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/mathf.h"
 #include "engine/core/quaternion.h"
@@ -194,22 +195,18 @@ Ray Camera::ScreenPointToRay(Vector2 screen) const {
   return ViewportPointToRay({v.x, v.y});
 }
 
+void Camera::OnEnable() { EnabledRegistry<Camera>::Add(this); }
+
+void Camera::OnDisable() { EnabledRegistry<Camera>::Remove(this); }
+
 Camera* Camera::main() {
-  Engine* e = Engine::TryGet();
-  if (!e) return nullptr;
-  // A scene walk rather than a list of our own: nothing to keep in step with enable, disable,
-  // destruction or the engine's end. It costs one pass over the scene's objects per call.
-  for (Camera* c : e->scene().FindObjectsOfType<Camera>())
-    if (c->isActiveAndEnabled() && c->gameObject().tag() == kMainCameraTag) return c;
-  return nullptr;
+  // The tag is read at each call (it may change while the camera is enabled); the registry
+  // holds a handful of cameras, so this never depends on the size of the scene.
+  return EnabledRegistry<Camera>::First([](const Camera& c) { return c.gameObject().tag() == kMainCameraTag; });
 }
 
 std::vector<Camera*> Camera::allCameras() {
-  std::vector<Camera*> out;
-  Engine* e = Engine::TryGet();
-  if (!e) return out;
-  for (Camera* c : e->scene().FindObjectsOfType<Camera>())
-    if (c->isActiveAndEnabled()) out.push_back(c);
+  std::vector<Camera*> out = EnabledRegistry<Camera>::Enabled();
   std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
   return out;
 }

@@ -90,11 +90,16 @@ class Camera : public Component {
   Ray ScreenPointToRay(Vector2 screen) const;
   Ray ViewportPointToRay(Vector2 viewport) const;
 
-  // The first enabled camera tagged kMainCameraTag on an active object, in scene order; null
-  // when there is none (or no engine runs).
+  // The first enabled camera tagged kMainCameraTag on an active object, in creation order;
+  // null when there is none (or no engine runs). Answered from the engine's registry of
+  // enabled cameras, never a scene walk.
   static Camera* main();
-  // Every enabled camera on an active object, by increasing depth (scene order among equals).
+  // Every enabled camera on an active object, by increasing depth (creation order among equals).
   static std::vector<Camera*> allCameras();
+
+  // Final so that the registry cannot be skipped by a subclass forgetting to call up.
+  void OnEnable() final;
+  void OnDisable() final;
 
  private:
   // Half the width and height of the view at `distance` in front of the camera.

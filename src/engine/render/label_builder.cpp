@@ -20,18 +20,25 @@ void LabelBuilder::Update(const ViewAxes& view) {
     if (label->text.empty() || !(label->lineHeight() > 0.0f)) continue;
     std::u32string text;
     for (size_t i = 0; i < label->text.size();) text.push_back(utf8::Next(label->text, i));
+    const Vector3 centre = label->transform().position();
+    // A label never shrinks below kMinPixels tall on screen, so a name stays readable as the
+    // camera pulls back; closer in it keeps its own world size.
+    float lineHeight = label->lineHeight();
+    if (view.pixelsPerUnit > 0) {
+      const float pixels = lineHeight * view.pixelsPerUnit / std::max(Vector3::Distance(view.eye, centre), 1e-3f);
+      if (pixels < kMinPixels) lineHeight *= kMinPixels / std::max(pixels, 1e-6f);
+    }
     // World units per pixel of the baked glyphs.
-    const float scale = label->lineHeight() / std::max(1.0f, font_->lineHeight(raster));
+    const float scale = lineHeight / std::max(1.0f, font_->lineHeight(raster));
     float width = 0.0f;
     for (size_t i = 0; i < text.size(); ++i) {
       width += font_->Advance(text[i], raster);
       if (i + 1 < text.size()) width += font_->Kerning(text[i], text[i + 1], raster);
     }
-    const Vector3 centre = label->transform().position();
     const float baseline = -(font_->ascent(raster) + font_->descent(raster)) * 0.5f;
     // A dark outline first (four offset copies), then the glyphs in the label's colour over it:
     // a name reads on the sky and on every ground whatever its colour.
-    const float o = label->lineHeight() * kOutline;
+    const float o = lineHeight * kOutline;
     const Vector2 offsets[] = {{o, 0}, {-o, 0}, {0, o}, {0, -o}, {0, 0}};
     const Color outline{0.04f, 0.05f, 0.08f, label->color.a * 0.85f};
     for (const Vector2 off : offsets) {

@@ -17,6 +17,8 @@ class LabelBuilder {
   static constexpr int32_t kRasterSize = 48;
   // The dark outline around every label, as a fraction of its line height.
   static constexpr float kOutline = 0.05f;
+  // The smallest height in screen pixels a label line is drawn at.
+  static constexpr float kMinPixels = 13.0f;
 
   struct Page {
     TexturePtr texture;

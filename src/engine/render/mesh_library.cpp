@@ -184,6 +184,20 @@ Mesh BuildGround(int32_t map) {
   }
 }
 
+// The stand-in of a child plane a few pixels across: one flat triangle from the nose to the
+// wing tips, facing up, so it keeps the fleet's colour and shows the heading.
+Mesh BuildChildStandIn(int32_t row) {
+  const PlaneShape s = SkinShape(row);
+  Mesh m(MeshLibrary::ChildStandInName(row));
+  const Vector3 up = Vector3::up();
+  const float tipZ = s.wingZ - s.sweep - s.tipChord;
+  uint16_t nose = m.AddVertex({0, 0, s.length * 0.5f}, up);
+  uint16_t right = m.AddVertex({s.span * 0.5f, 0, tipZ}, up);
+  uint16_t left = m.AddVertex({-s.span * 0.5f, 0, tipZ}, up);
+  m.AddTriangle(nose, right, left);
+  return m;
+}
+
 // Upright disc in the y-z plane, thickness along x: the coin template is thin in x.
 Mesh BuildCoin() {
   Mesh m("coin");
@@ -295,6 +309,8 @@ MeshLibrary::MeshLibrary() {
   for (int32_t row = 0; row < kSkinRows; ++row) {
     Add(BuildHost(row));
     Add(BuildChild(row));
+    Add(BuildChildStandIn(row));
+    SetStandIn(ChildPlaneName(row), ChildStandInName(row));
   }
   for (int32_t map = 0; map < kGroundCount; ++map) Add(BuildGround(map));
   Add(BuildCoin());
@@ -302,6 +318,9 @@ MeshLibrary::MeshLibrary() {
   Add(BuildCrown());
   Add(BuildWall());
   Add(BuildDisc("shadow", Vector3::right(), Vector3::forward(), Vector3::up(), 12, {{0.6f, Color::white()}}));
+  // A shadow a few pixels across: the same blob as a square of two triangles.
+  Add(BuildQuad(kShadowStandIn, Vector3::right() * 0.85f, Vector3::forward() * 0.85f, Vector3::up()));
+  SetStandIn("shadow", kShadowStandIn);
   Add(BuildQuad(kParticleQuad, Vector3::right(), Vector3::up(), Vector3::back()));
   Add(BuildQuad(kSpriteQuad, Vector3::right(), Vector3::forward(), Vector3::up()));
   Add(BuildRing(SpriteMeshName("catch_marker"), 0.75f, 1.0f, 24));
@@ -315,6 +334,18 @@ void MeshLibrary::Add(Mesh mesh) {
   }
   byName_[mesh.name()] = static_cast<int32_t>(meshes_.size());
   meshes_.push_back(std::move(mesh));
+}
+
+void MeshLibrary::SetStandIn(std::string_view mesh, std::string_view standIn) {
+  const int32_t full = Find(mesh), cheap = Find(standIn);
+  if (full < 0 || cheap < 0) return;
+  if (standIns_.size() < meshes_.size()) standIns_.resize(meshes_.size(), -1);
+  standIns_[static_cast<size_t>(full)] = cheap;
+}
+
+int32_t MeshLibrary::standIn(int32_t index) const {
+  if (index < 0 || static_cast<size_t>(index) >= standIns_.size()) return -1;
+  return standIns_[static_cast<size_t>(index)];
 }
 
 int32_t MeshLibrary::Find(std::string_view name) const {

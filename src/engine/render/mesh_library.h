@@ -31,6 +31,13 @@ class MeshLibrary {
 
   static std::string HostPlaneName(int32_t skin) { return "plane_host_" + std::to_string(skin); }
   static std::string ChildPlaneName(int32_t skin) { return "plane_child_" + std::to_string(skin); }
+  static std::string ChildStandInName(int32_t skin) { return "plane_child_far_" + std::to_string(skin); }
+  static constexpr const char* kShadowStandIn = "shadow_far";
+  // Below this many pixels across on screen, a mesh with a stand-in draws the stand-in.
+  static constexpr float kStandInPixels = 8.0f;
+  // The cheap mesh drawn for `index` when it covers only a few pixels (a child plane's flat
+  // arrowhead, the shadow's square), or -1 when it has none.
+  int32_t standIn(int32_t index) const;
   static std::string GroundName(int32_t map) { return "ground_" + std::to_string(map); }
   // The flat shape a SpriteRenderer's sprite draws with ("sprite_" + its name); sprites with
   // no shape of their own draw kSpriteQuad.
@@ -41,9 +48,11 @@ class MeshLibrary {
  private:
   MeshLibrary();
   void Add(Mesh mesh);
+  void SetStandIn(std::string_view mesh, std::string_view standIn);
 
   std::vector<Mesh> meshes_;
   std::unordered_map<std::string, int32_t> byName_;
+  std::vector<int32_t> standIns_;  // by mesh index; -1: none
 };
 
 }  // namespace engine

@@ -63,11 +63,21 @@ void TrailRibbons::Emit(const Trail& trail, const TrailRenderer& renderer, Vecto
   Sample samples[kMaxPoints + 1];
   size_t n = 0;
   samples[n++] = {head, 0.0f};
-  for (auto it = trail.points.rbegin(); it != trail.points.rend() && n < kMaxPoints + 1; ++it) {
-    if (Vector3::Distance(it->position, samples[n - 1].p) < 1e-4f) continue;
-    samples[n++] = {it->position, static_cast<float>(now - it->time)};
+  for (size_t k = trail.points.size(); k-- > 0 && n < kMaxPoints + 1;) {
+    const Point& point = trail.points.at(k);
+    if (Vector3::Distance(point.position, samples[n - 1].p) < 1e-4f) continue;
+    samples[n++] = {point.position, static_cast<float>(now - point.time)};
   }
   if (n < 2) return;
+  // A ribbon under a pixel wide shows no bends: its stand-in is one straight segment from the
+  // head to the oldest point, two triangles with the same fade.
+  if (view.pixelsPerUnit > 0 && n > 2) {
+    const float distance = std::max(Vector3::Distance(view.eye, head), 1e-3f);
+    if (renderer.width() * view.pixelsPerUnit / distance < kStandInPixels) {
+      samples[1] = samples[n - 1];
+      n = 2;
+    }
+  }
   Vector3 prevL, prevR;
   Color prevC;
   for (size_t i = 0; i < n; ++i) {

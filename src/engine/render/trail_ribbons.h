@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +21,8 @@ class TrailRibbons {
   static constexpr float kMinPointDistance = 0.15f;
   // A cap per trail keeps ten thousand trails within software GL's reach.
   static constexpr size_t kMaxPoints = 10;
+  // A ribbon narrower than this on screen is drawn as one straight segment.
+  static constexpr float kStandInPixels = 1.0f;
 
   // Records this frame's positions at game time `now` and rebuilds the ribbons; with a
   // frustum, trails whose recent path lies outside it are recorded but not built.
@@ -34,8 +35,34 @@ class TrailRibbons {
     Vector3 position;
     double time;
   };
+  // The recent points of one trail, oldest first, in a fixed ring inside the trail: no
+  // allocation per point, and a trail's points sit together in memory.
+  class PointRing {
+   public:
+    bool empty() const { return count_ == 0; }
+    size_t size() const { return count_; }
+    void clear() { count_ = 0; }
+    const Point& at(size_t i) const { return items_[(first_ + i) % kCapacity]; }
+    const Point& front() const { return items_[first_]; }
+    const Point& back() const { return at(count_ - 1); }
+    void pop_front() {
+      first_ = (first_ + 1) % kCapacity;
+      --count_;
+    }
+    void push_back(const Point& p) {
+      if (count_ == kCapacity) pop_front();
+      items_[(first_ + count_) % kCapacity] = p;
+      ++count_;
+    }
+
+   private:
+    static constexpr size_t kCapacity = kMaxPoints + 1;
+    Point items_[kCapacity];
+    size_t first_ = 0;
+    size_t count_ = 0;
+  };
   struct Trail {
-    std::deque<Point> points;  // oldest first
+    PointRing points;  // oldest first
     int32_t clearCount = 0;
     uint32_t enableCount = 0;
     uint64_t seenFrame = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/core/mathf.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -145,19 +146,67 @@ void WorldBatcher::Finish() {
   }
 }
 
+float PixelsPerUnitAtUnitDistance(const Camera& camera);
+
+namespace {
+// How many pixels a length at a point covers on the camera's screen.
+struct ScreenSize {
+  Vector3 eye, forward;
+  float pixelsPerUnit = 0;  // at unit distance (perspective) or anywhere (orthographic)
+  bool orthographic = false;
+
+  float PixelsAcross(Vector3 point, float length) const {
+    if (orthographic) return length * pixelsPerUnit;
+    const Vector3 d = point - eye;
+    const float depth = d.x * forward.x + d.y * forward.y + d.z * forward.z;
+    // Behind the eye or at it: no stand-in (culling leaves out what is not seen).
+    if (depth <= 1e-4f) return 1e9f;
+    return length * pixelsPerUnit / depth;
+  }
+};
+
+ScreenSize ScreenSizeOf(const Camera& camera) {
+  ScreenSize s;
+  s.eye = camera.transform().position();
+  s.forward = camera.transform().forward();
+  s.orthographic = camera.orthographic();
+  const float height = static_cast<float>(camera.pixelHeight());
+  if (s.orthographic) {
+    s.pixelsPerUnit = height / (2 * camera.orthographicSize());
+  } else {
+    s.pixelsPerUnit = PixelsPerUnitAtUnitDistance(camera);
+  }
+  return s;
+}
+}  // namespace
+
+float PixelsPerUnitAtUnitDistance(const Camera& camera) {
+  if (camera.orthographic()) return 0;
+  return static_cast<float>(camera.pixelHeight()) / (2 * std::tan(camera.fieldOfView() * 0.5f * Mathf::Deg2Rad));
+}
+
 void SubmitWorld(WorldBatcher& batcher, const Camera* camera) {
   Frustum frustum;
   if (camera) frustum = Frustum::FromViewProjection(camera->projectionMatrix() * camera->worldToCameraMatrix());
   batcher.Begin(camera ? &frustum : nullptr);
   const MeshLibrary& library = MeshLibrary::Get();
+  const ScreenSize size = camera ? ScreenSizeOf(*camera) : ScreenSize{};
   for (Renderer* r : Renderer::Enrolled(RendererKind::Mesh)) {
     auto* mr = static_cast<MeshRenderer*>(r);
     if (camera && !camera->RendersLayer(mr->gameObject().layer())) continue;
     mr->Sync();
-    const Mesh* mesh = library.mesh(mr->meshIndex());
+    int32_t index = mr->meshIndex();
+    const Mesh* mesh = library.mesh(index);
     if (!mesh) continue;
-    batcher.Add(mr->meshIndex(), mr->material().get(), mr->transform().localToWorldMatrix(), Color::white(),
-                mesh->boundingRadius());
+    const Matrix4x4 model = mr->transform().localToWorldMatrix();
+    if (const int32_t cheap = library.standIn(index); cheap >= 0 && camera) {
+      const Vector3 centre(model.at(0, 3), model.at(1, 3), model.at(2, 3));
+      if (size.PixelsAcross(centre, 2 * mesh->boundingRadius() * MaxAxisScale(model)) < MeshLibrary::kStandInPixels) {
+        index = cheap;
+        mesh = library.mesh(cheap);
+      }
+    }
+    batcher.Add(index, mr->material().get(), model, Color::white(), mesh->boundingRadius());
   }
   const int32_t quad = library.Find(MeshLibrary::kSpriteQuad);
   for (Renderer* r : Renderer::Enrolled(RendererKind::Sprite)) {

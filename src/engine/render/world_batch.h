@@ -100,6 +100,9 @@ void WriteInstanceRows(const Matrix4x4& model, float rows[12]);
 float MaxAxisScale(const Matrix4x4& model);
 
 class Camera;
+// Screen pixels per world unit at unit distance in front of a perspective camera (0 for an
+// orthographic one): what decides whether a thing is drawn as its stand-in.
+float PixelsPerUnitAtUnitDistance(const Camera& camera);
 // Reads every enrolled mesh and sprite renderer of the current engine into `batcher`
 // (Begin .. Finish included), culled by `camera`'s view when given.
 void SubmitWorld(WorldBatcher& batcher, const Camera* camera);

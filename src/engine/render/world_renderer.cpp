@@ -2,6 +2,7 @@
 // (instanced meshes, blended meshes and sprites, trails with particles, labels).
 #include "engine/render/world_renderer.h"
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 #include "engine/render/gl_api.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/mathf.h"
 #include "engine/core/transform.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
@@ -314,7 +316,8 @@ void WorldRenderer::Render(int widthPx, int heightPx, RenderStats& stats) {
   const Matrix4x4 viewProj =
       camera->projectionMatrix() * camera->worldToCameraMatrix() * Matrix4x4::Translate(-camera->shakeOffset());
   const Transform& eye = camera->transform();
-  const ViewAxes view{eye.position(), eye.right(), eye.up()};
+  ViewAxes view{eye.position(), eye.right(), eye.up()};
+  view.pixelsPerUnit = PixelsPerUnitAtUnitDistance(*camera);
   const double now = Engine::Get().clock().time();
   const float dt = s.lastTime < 0.0 ? 0.0f : static_cast<float>(now - s.lastTime);
   s.lastTime = now;

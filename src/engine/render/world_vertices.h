@@ -23,6 +23,9 @@ struct ViewAxes {
   Vector3 eye;
   Vector3 right{1, 0, 0};
   Vector3 up{0, 1, 0};
+  // Screen pixels per world unit at unit distance from the eye; 0 draws everything in full
+  // (no stand-ins for what covers only a pixel or two).
+  float pixelsPerUnit = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/enabled_registry.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/platform/input.h"
@@ -44,22 +45,20 @@ SceneObject* FindCommonRoot(SceneObject* a, SceneObject* b) {
 
 EventSystem* EventSystem::current() {
   if (EventSystem* e = CurrentRef().Get(); e && e->isActiveAndEnabled()) return e;
-  CurrentRef() = nullptr;
-  Engine* engine = Engine::TryGet();
-  if (!engine) return nullptr;
-  for (EventSystem* e : engine->scene().FindObjectsOfType<EventSystem>())
-    if (e->isActiveAndEnabled()) {
-      CurrentRef() = e;
-      return e;
-    }
-  return nullptr;
+  // The next one from the registry of enabled event systems: never a scene walk, so a frame
+  // with no event system at all costs nothing either.
+  EventSystem* next = EnabledRegistry<EventSystem>::First([](const EventSystem&) { return true; });
+  CurrentRef() = next;
+  return next;
 }
 
 void EventSystem::OnEnable() {
+  EnabledRegistry<EventSystem>::Add(this);
   if (!CurrentRef()) CurrentRef() = this;
 }
 
 void EventSystem::OnDisable() {
+  EnabledRegistry<EventSystem>::Remove(this);
   if (CurrentRef().Get() == this) CurrentRef() = nullptr;
   // Whatever was pressed or hovered will not hear about the release.
   pointer_ = PointerEventData{};

@@ -46,6 +46,7 @@ SkyhullRadar::SkyhullRadar(SkyhullBase& host) : worldTarget(&host) {
   if (::SceneReflection* lookup = main->SceneReflection()) {
     UICmaera = lookup->Get<engine::Camera>("UICam");
     MainCam = lookup->Get<engine::Camera>("Cam");
+    ViewCam = lookup->Get<engine::Camera>("MCam");
     canvasRect = lookup->Get<engine::RectTransform>("Canvas");
   }
   if (main->UIMgr()) uiRadar = main->UIMgr()->CreateUIByPath<UIRadar>(UIRadar::kPath, false);
@@ -140,6 +141,13 @@ void SkyhullRadar::OnUpdate() {
   if (cam == nullptr || marker == nullptr || ship == nullptr) return;
 
   if (marker->tex_num) marker->tex_num->text(std::to_string(ship->Score()));
+  if (engine::Camera* view = ViewCam.Get()) {
+    const engine::Vector3 seen = view->WorldToViewportPoint(ship->transform().position());
+    if (seen.z > 0 && seen.x >= 0 && seen.x <= 1 && seen.y >= 0 && seen.y <= 1) {
+      marker->gameObject().SetActive(false);
+      return;
+    }
+  }
   const engine::Vector3 screen = cam->WorldToScreenPoint(ship->transform().position());
   v = {screen.x, screen.y};
   engine::Vector2 p;

@@ -49,6 +49,9 @@ class SkyhullRadar final : public IBotRadar {
 
   engine::Ref<engine::Camera> UICmaera;
   engine::Ref<engine::Camera> MainCam;
+  // The camera the world is drawn through: a ship it shows gets no edge marker, whatever the
+  // radar's own view says (the two part when the drawing camera widens for a large fleet).
+  engine::Ref<engine::Camera> ViewCam;
   engine::Ref<SkyhullBase> worldTarget;
   engine::Ref<UIRadar> uiRadar;
   engine::Ref<engine::RectTransform> canvasRect;

@@ -58,3 +58,33 @@ TEST_F(EngineTest, ClockBoundsCatchUpAndScalesTime) {
   EXPECT_EQ(counter->steps, steps) << "paused time runs no fixed steps";
   EXPECT_EQ(engine.clock().frameCount(), 13);
 }
+
+TEST_F(EngineTest, ClockCapsCatchUpStepsPerFrame) {
+  auto* counter = scene().CreateObject("c")->AddComponent<FixedCounter>();
+  engine.Step(0.0);  // Start
+  engine.clock().maximumFixedStepsPerFrame(Clock::kWindowedFixedSteps);
+  ASSERT_EQ(Clock::kWindowedFixedSteps, 4);
+  // Slow frames of every length, a remainder left by each: never more than the cap, and game
+  // time moves exactly as far as the steps that ran (plus what is left in the accumulator).
+  for (double slow : {0.09, 0.15, 0.021, 0.3, 0.079, 1.0, 0.0166}) {
+    const int before = counter->steps;
+    const double t0 = engine.clock().time();
+    engine.Step(slow);
+    const int ran = counter->steps - before;
+    EXPECT_LE(ran, 4) << slow << " s frame";
+    EXPECT_LE(engine.clock().time() - t0, 4 * 0.02 + 1e-9) << slow << " s frame";
+    EXPECT_NEAR(engine.clock().time(), engine.clock().fixedTime(), 0.02 + 1e-9) << "fixed time keeps up";
+  }
+  // Ten frames of 0.1 s in a row: each runs the cap, none more; the backlog does not grow.
+  for (int f = 0; f < 10; ++f) {
+    const int before = counter->steps;
+    engine.Step(0.1);
+    EXPECT_EQ(counter->steps - before, 4) << "frame " << f;
+  }
+  // Frames at 60 fps are untouched by the cap.
+  const double t0 = engine.clock().time();
+  for (int f = 0; f < 60; ++f) engine.Step(1.0 / 60);
+  EXPECT_NEAR(engine.clock().time() - t0, 1.0, 1e-6);
+  engine.clock().maximumFixedStepsPerFrame(0);
+  EXPECT_EQ(engine.clock().maximumFixedStepsPerFrame(), 1) << "at least one step a frame";
+}

@@ -224,7 +224,7 @@ TEST_F(CameraTest, MainIsTheFirstEnabledTaggedCamera) {
   EXPECT_EQ(Camera::main(), main);
 
   disabled->enabled(true);
-  EXPECT_EQ(Camera::main(), disabled) << "scene order decides between tagged cameras";
+  EXPECT_EQ(Camera::main(), disabled) << "creation order decides between tagged cameras";
   disabled->enabled(false);
   main->enabled(false);
   EXPECT_EQ(Camera::main(), nullptr);
@@ -232,13 +232,38 @@ TEST_F(CameraTest, MainIsTheFirstEnabledTaggedCamera) {
 
   untagged->depth(2);
   inactive->gameObject().SetActive(true);
-  EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{inactive, main, untagged})) << "equal depths keep scene order";
+  EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{inactive, main, untagged})) << "equal depths keep creation order";
   main->depth(-1);
   EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{main, inactive, untagged}));
 
   scene().Destroy(&main->gameObject());
   engine.Step();
   EXPECT_EQ(Camera::main(), inactive);
+
+  // A tag changed while enabled is seen at the next call; a copy joins on its own enable.
+  inactive->gameObject().tag("Untagged");
+  EXPECT_EQ(Camera::main(), nullptr);
+  inactive->gameObject().tag(Camera::kMainCameraTag);
+  SceneObject* copy = scene().Instantiate(inactive->gameObject());
+  copy->tag(Camera::kMainCameraTag);
+  EXPECT_EQ(Camera::allCameras().size(), 3u);
+  inactive->gameObject().SetActive(false);
+  EXPECT_EQ(Camera::main(), copy->GetComponent<Camera>());
+}
+
+TEST_F(CameraTest, LookupsNeverWalkTheScene) {
+  for (int i = 0; i < 200; ++i) scene().CreateObject("filler " + std::to_string(i));
+  Camera* main = MakeCamera("main");
+  const uint64_t walks = scene().walkCount();
+  for (int frame = 0; frame < 10; ++frame) {
+    EXPECT_EQ(Camera::main(), main);
+    EXPECT_EQ(Camera::allCameras().size(), 1u);
+    engine.Step();
+  }
+  EXPECT_EQ(scene().walkCount(), walks);
+  scene().FindObjectOfType<Camera>();
+  scene().Find("main");
+  EXPECT_EQ(scene().walkCount(), walks + 2) << "the walks themselves are counted";
 }
 
 TEST_F(CameraTest, PointsBehindOrBesideTheCameraStayFinite) {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -137,3 +140,46 @@ TEST_F(WorldBatcher, SyncedRenderersFollowTheirSourceEachFrame) {
 }
 
 }  // namespace
+
+namespace {
+// The mesh of each batch, by name, with its instance count.
+std::vector<std::pair<std::string, uint32_t>> BatchMeshes(const engine::WorldBatcher& batcher) {
+  std::vector<std::pair<std::string, uint32_t>> out;
+  for (const engine::DrawBatch& b : batcher.batches())
+    out.emplace_back(engine::MeshLibrary::Get().mesh(b.mesh)->name(), b.instanceCount);
+  return out;
+}
+}  // namespace
+
+TEST_F(WorldBatcher, PlanesAndShadowsAFewPixelsAcrossDrawTheirStandIns) {
+  engine::Camera* camera = AddCamera();  // at z = -10 looking along +z, 60 degrees, 1920 px tall
+  auto paint = Mat(engine::Color::red());
+  auto dark = Mat(engine::Color(0, 0, 0, 0.3f), "Unlit");
+  // A plane 10 units away covers about 150 px; 600 units away under 3 px.
+  AddPlane(Vector3(0, 0, 0), paint);
+  AddPlane(Vector3(0, 0, 590), paint);
+  AddPlane(Vector3(1, 0, 590), paint);
+  AddPlane(Vector3(0, -1, 590), dark, "shadow");
+  AddPlane(Vector3(0, -1, 0), dark, "shadow");
+  AddPlane(Vector3(2, 0, 590), paint, "plane_host_0");  // hosts have no stand-in
+  engine::SubmitWorld(batcher, camera);
+  using Row = std::pair<std::string, uint32_t>;
+  EXPECT_EQ(BatchMeshes(batcher), (std::vector<Row>{{"plane_child_0", 1},
+                                                    {"plane_child_far_0", 2},
+                                                    {"plane_host_0", 1},
+                                                    {"shadow_far", 1},
+                                                    {"shadow", 1}}));
+  const engine::MeshLibrary& library = engine::MeshLibrary::Get();
+  for (int32_t row = 0; row < engine::MeshLibrary::kSkinRows; ++row) {
+    const int32_t full = library.Find(engine::MeshLibrary::ChildPlaneName(row));
+    const engine::Mesh* standIn = library.mesh(library.standIn(full));
+    ASSERT_NE(standIn, nullptr) << row;
+    EXPECT_EQ(standIn->triangleCount(), 1) << row;
+    EXPECT_LE(standIn->boundingRadius(), library.mesh(full)->boundingRadius() + 1e-4f) << row;
+  }
+  EXPECT_EQ(library.mesh(library.standIn(library.Find("shadow")))->triangleCount(), 2);
+
+  // Without a camera (and so without a screen to measure on) everything draws in full.
+  engine::SubmitWorld(batcher, nullptr);
+  for (const Row& r : BatchMeshes(batcher)) EXPECT_EQ(r.first.find("_far"), std::string::npos) << r.first;
+}

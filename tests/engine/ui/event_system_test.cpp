@@ -216,3 +216,25 @@ TEST_F(EventSystemTest, CanvasWithoutGraphicRaycasterIsNotHit) {
   pointer.Click({540, 960});
   EXPECT_EQ(Clicks(), std::vector<std::string>{"below"});
 }
+
+TEST_F(EventSystemTest, CurrentFollowsEnableDisableAndDestroyWithoutWalkingTheScene) {
+  EventSystem* first = EventSystem::current();
+  ASSERT_NE(first, nullptr) << "the UI root brings one";
+  SceneObject* spareObject = scene().CreateObject("spare events");
+  EventSystem* spare = spareObject->AddComponent<EventSystem>();
+  const uint64_t walks = scene().walkCount();
+  EXPECT_EQ(EventSystem::current(), first);
+  first->enabled(false);
+  EXPECT_EQ(EventSystem::current(), spare);
+  first->enabled(true);
+  EXPECT_EQ(EventSystem::current(), spare) << "the current one stays while it is enabled";
+  scene().Destroy(spareObject);
+  engine.Step();
+  EXPECT_EQ(EventSystem::current(), first);
+  first->gameObject().SetActive(false);
+  for (int frame = 0; frame < 5; ++frame) {
+    EXPECT_EQ(EventSystem::current(), nullptr);
+    engine.Step();
+  }
+  EXPECT_EQ(scene().walkCount(), walks) << "no event system at all costs no walk either";
+}

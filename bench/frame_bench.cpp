@@ -1,0 +1,143 @@
+// The whole frame at ten full fleets without a display: the simulation's fixed steps, the
+// per-frame updates and the GL-free render submission (meshes batched with their stand-ins,
+// trails, particles, labels), as a windowed run makes them, minus the GL driver. The same
+// frame of a normal match (fleets as they come) runs beside it; prints both and their ratio.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/platform/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/label_builder.h"
+#include "engine/render/particle_field.h"
+#include "engine/render/trail_ribbons.h"
+#include "engine/render/world_batch.h"
+#include "engine/ui/font.h"
+#include "game/flow/factory_mgr.h"
+#include "game/flow/game_logic.h"
+#include "game/flow/game_main.h"
+#include "game/flow/game_scene.h"
+#include "game/flow/game_tables.h"
+#include "game/flow/game_templates.h"
+#include "game/ships/skyhull_base.h"
+#include "game/ships/skyhull_player.h"
+
+namespace {
+
+std::string DataDir() {
+  if (const char* dir = std::getenv("SKYHULL_DATA")) return dir;
+  return (std::filesystem::path(__FILE__).parent_path().parent_path() / "data").string();
+}
+
+struct FrameTimes {
+  double meanMs = 0, p95Ms = 0;
+};
+
+struct FrameSummary {
+  FrameTimes full, normal;
+  ~FrameSummary() {
+    if (full.p95Ms > 0 && normal.p95Ms > 0)
+      std::printf("frame without a display (simulation, updates, submission): ten full fleets mean %.2f ms p95 %.2f ms,"
+                  " normal match mean %.2f ms p95 %.2f ms, p95 ratio %.1f\n",
+                  full.meanMs, full.p95Ms, normal.meanMs, normal.p95Ms, full.p95Ms / normal.p95Ms);
+  }
+} g_frames;
+
+FrameTimes Summarise(std::vector<double> ms) {
+  FrameTimes t;
+  if (ms.empty()) return t;
+  for (double v : ms) t.meanMs += v;
+  t.meanMs /= static_cast<double>(ms.size());
+  const size_t rank = std::min(ms.size() - 1, static_cast<size_t>(0.95 * static_cast<double>(ms.size())));
+  std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(rank), ms.end());
+  t.p95Ms = ms[rank];
+  return t;
+}
+
+void RunFrames(benchmark::State& state, bool fullFleets, FrameTimes& out) {
+  engine::Log::SetMinLevel(engine::LogLevel::Error);
+  GameTables tables;
+  std::string error;
+  if (!LoadAllTables(DataDir(), tables, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  engine::EngineOptions options;
+  options.seed = 3;
+  options.dataDir = DataDir();
+  options.screenWidth = 540;  // the window's size
+  options.screenHeight = 960;
+  engine::Engine engine(options);
+  RegisterGameTemplates(engine.assets());
+  GameMain* main = BuildGameScene(engine, tables, nullptr);
+  engine.Step();
+  main->SwitchToGameStatus(SBGameStatus::GameStatus::Guid);
+  main->SwitchToGameStatus(SBGameStatus::GameStatus::Play);
+  FactoryMgr& factory = *main->GameLogic->FactoryMgr;
+  auto topUp = [&] {
+    for (const auto& host : factory.skyhullPoolList)
+      if (SkyhullBase* ship = host.Get()) {
+        ship->SpwnAirChilds(SkyhullBase::kFormationPointCount - ship->childAirPlaneCount());
+        if (auto* player = dynamic_cast<SkyhullPlayer*>(ship)) player->TweenCamera();
+      }
+  };
+  if (fullFleets) topUp();
+
+  engine::WorldBatcher batcher;
+  engine::TrailRibbons trails;
+  engine::ParticleField particles;
+  engine::LabelBuilder labels(engine::Font::Default());
+  std::vector<engine::ColoredVertex> stream;
+  auto frame = [&] {
+    engine.Step(1.0 / 60.0);
+    engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) return;
+    const engine::Transform& eye = camera->transform();
+    engine::ViewAxes view{eye.position(), eye.right(), eye.up()};
+    view.pixelsPerUnit = engine::PixelsPerUnitAtUnitDistance(*camera);
+    const engine::Frustum frustum =
+        engine::Frustum::FromViewProjection(camera->projectionMatrix() * camera->worldToCameraMatrix());
+    engine::SubmitWorld(batcher, camera);
+    trails.Update(engine.clock().time(), view, &frustum);
+    stream = trails.vertices();
+    particles.Update(1.0f / 60.0f, view, stream);
+    labels.Update(view);
+    benchmark::DoNotOptimize(batcher.instances().data());
+    benchmark::DoNotOptimize(stream.data());
+  };
+  for (int i = 0; i < 90; ++i) frame();  // the camera pulls back, trails reach their length
+
+  std::vector<double> ms;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    if (fullFleets && frames % 50 == 0) {
+      state.PauseTiming();
+      topUp();
+      state.ResumeTiming();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    frame();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    ++frames;
+  }
+  out = Summarise(ms);
+  state.counters["p95_ms"] = out.p95Ms;
+  state.counters["instances"] = static_cast<double>(batcher.instances().size());
+  state.counters["effect_vertices"] = static_cast<double>(stream.size());
+}
+
+void BM_FrameFullFleets(benchmark::State& state) { RunFrames(state, true, g_frames.full); }
+void BM_FrameNormalMatch(benchmark::State& state) { RunFrames(state, false, g_frames.normal); }
+
+}  // namespace
+
+BENCHMARK(BM_FrameNormalMatch)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameFullFleets)->Iterations(300)->Unit(benchmark::kMillisecond);
