@@ -81,7 +81,7 @@ void RunFrames(benchmark::State& state, bool fullFleets, FrameTimes& out) {
   engine.Step();
   main->SwitchToGameStatus(SBGameStatus::GameStatus::Guid);
   main->SwitchToGameStatus(SBGameStatus::GameStatus::Play);
-  FactoryMgr& factory = *main->GameLogic->FactoryMgr;
+  FactoryMgr& factory = *main->GameLogic()->FactoryMgr;
   auto topUp = [&] {
     for (const auto& host : factory.skyhullPoolList)
       if (SkyhullBase* ship = host.Get()) {

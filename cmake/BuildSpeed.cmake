@@ -23,7 +23,7 @@ endfunction()
 # that clashes goes here too.
 set(SKYHULL_TEST_OWN_UNIT
   engine/core/transform_test.cpp framework/event/dispatcher_test.cpp framework/fsm/state_machine_test.cpp
-  framework/pool/pool_manager_test.cpp game/ships/food_base_test.cpp
+  framework/pool/pool_manager_test.cpp engine/render/world_batch_test.cpp app/windowed_audio_test.cpp game/ships/food_base_test.cpp
   game/data/shop_skill_config_test.cpp progression/user_config_test.cpp app/main_test.cpp app/windowed_run_test.cpp
   ui/screens/ui_guid_test.cpp ui/screens/ui_hall_test.cpp ui/screens/ui_map_test.cpp ui/screens/ui_offline_test.cpp
   ui/screens/ui_play_test.cpp ui/screens/ui_screen_seams_test.cpp ui/screens/ui_skin_test.cpp ui/screens/ui_wgui_test.cpp)

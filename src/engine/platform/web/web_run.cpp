@@ -276,6 +276,8 @@ bool WebRun::Open(Engine& engine, const WebRunOptions& options) {
   State& s = *state_;
   s.engine = &engine;
   s.options = options;
+  // As in the desktop window: a frame that falls behind runs at most a few catch-up steps.
+  engine.clock().maximumFixedStepsPerFrame(Clock::kWindowedFixedSteps);
   const char* canvas = s.options.canvas.c_str();
 
   EmscriptenWebGLContextAttributes attributes;
