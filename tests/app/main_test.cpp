@@ -24,25 +24,12 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
 #include "engine/prefs/prefs_store.h"
 
 namespace {
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = ::testing::TempDir() + "skyhull_main_XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using skyhull_test::TempFolder;
 
 struct Output {
   int status = -1;

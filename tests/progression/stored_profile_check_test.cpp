@@ -1,5 +1,6 @@
 // The stored profile's check: values of the wrong kind, out of range or negative are kept aside,
 // repaired where their number can be read and removed only where it cannot, each one logged.
+#include "support/temp_folder.h"
 #include "progression/stored_profile_check.h"
 
 #include <gtest/gtest.h>
@@ -18,21 +19,7 @@
 
 namespace {
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = ::testing::TempDir() + "profile_XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using skyhull_test::TempFolder;
 
 // A store whose one row is written as another program (or an older build) left it.
 std::unique_ptr<engine::PrefsStore> StoreWithRow(const std::string& path, const std::string& key, int kind,

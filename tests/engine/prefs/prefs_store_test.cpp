@@ -1,6 +1,7 @@
 // The preference store: one value of one kind per key, deletes, reopening, paths that cannot be
 // opened, writes that fail while running, a writer killed mid-stream, batches stopped at every
 // write, and files that are not a store of ours.
+#include "support/temp_folder.h"
 #include "engine/prefs/prefs_store.h"
 
 #include <gtest/gtest.h>
@@ -27,22 +28,7 @@
 namespace engine {
 namespace {
 
-// A fresh folder per test under gtest's temporary folder, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = ::testing::TempDir() + "prefs_XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using skyhull_test::TempFolder;
 
 // Collects warnings and errors from the engine log while it lives.
 class LogRecorder {

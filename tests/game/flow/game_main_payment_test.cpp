@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "support/temp_folder.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs_store.h"
 #include "game/flow/game_main.h"
@@ -26,21 +27,7 @@ namespace {
 
 using Status = SBGameStatus::GameStatus;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = ::testing::TempDir() + "payment_XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using skyhull_test::TempFolder;
 
 // The keys one payment writes, as text.
 using Profile = std::map<std::string, std::string>;
