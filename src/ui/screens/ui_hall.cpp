@@ -470,7 +470,8 @@ engine::SceneObject* BuildUIHall(engine::Scene& scene, engine::Transform* parent
 
   // Skin first and map fourth, as the pickers and the flow index them.
   engine::Button* rank = ScreenStyle::MakeButton(scene, rt, "BtnRank", "RANKS", ScreenStyle::kButtonQuiet);
-  Place(&rank->gameObject(), {1.0f, 1.0f}, {-130.0f, -215.0f}, {210.0f, 80.0f});
+  // Beside the best record, clear of the experience bar above it.
+  Place(&rank->gameObject(), {1.0f, 1.0f}, {-130.0f, -290.0f}, {210.0f, 80.0f});
   if (engine::Text* t = ScreenStyle::ButtonLabel(rank)) t->fontSize(ScreenStyle::kFontSmall);
   hall->M_Buttons = {skin, wg, left, map, right, music, sound, rank};
 
