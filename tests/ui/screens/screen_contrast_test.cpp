@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/address_sanitizer.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_stats.h"
@@ -29,7 +30,7 @@
 #include "ui/screens/ui_re_live.h"
 #include "ui/screens/ui_settle.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SKYHULL_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -50,7 +51,7 @@ int Diff(engine::Color32 a, engine::Color32 b) { return std::abs(a.r - b.r) + st
 class OffscreenFrame {
  public:
   OffscreenFrame() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SKYHULL_ADDRESS_SANITIZER)
     __lsan_disable();  // the software driver's allocations are its own
 #endif
     if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -84,7 +85,7 @@ class OffscreenFrame {
     }
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SKYHULL_ADDRESS_SANITIZER)
     __lsan_enable();
 #endif
   }
