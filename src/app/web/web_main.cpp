@@ -11,7 +11,6 @@
 #include <emscripten/html5.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,10 +62,8 @@ bool ServerAsked() {
 }
 
 std::string PageHost() {
-  char* host = static_cast<char*>(EM_ASM_PTR({ return stringToNewUTF8(location.host); }));
-  std::string result = host != nullptr ? host : "";
-  std::free(host);
-  return result;
+  const char* host = emscripten_run_script_string("location.host");
+  return host != nullptr ? host : "";
 }
 
 // The data server's host follows the page's address, before the game reads it.
