@@ -76,8 +76,8 @@ class Cdp:
 def serve_web_module():
     path = os.path.join(ROOT, "scripts", "serve-web")
     loader = importlib.machinery.SourceFileLoader("serve_web", path)
-    spec = importlib.util.spec_from_loader("serve_web", loader)
-    module = importlib.util.module_from_spec(spec)
+    found = importlib.util.spec_from_loader("serve_web", loader)
+    module = importlib.util.module_from_spec(found)
     loader.exec_module(module)
     return module
 
