@@ -58,7 +58,7 @@ web: deps
 	@cmake --build build/wasm -j $(JOBS) --target skyhull skyhull_web_tests
 
 serve-web: web
-	@scripts/serve-web $(if $(PORT),--port $(PORT)) $(if $(BIND),--bind $(BIND))
+	@scripts/serve-web $(if $(PORT),--port $(PORT)) $(if $(BIND),--bind $(BIND)) $(if $(SERVER),--server $(SERVER))
 
 # The browser test alone (it also runs in `make test` once build/web exists).
 test-browser: web

@@ -5,12 +5,19 @@ Serves build/web on a loopback port, opens the page with a phone's viewport (390
 the device pixel ratio given), waits for the hall, taps START with touch events, lets the
 autopilot fly the match to the settle screen, taps CONTINUE, waits for the hall's payment to be
 stored, puts a damaged record into the browser's store, reloads and checks that gold and
-experience were kept. Fails on any console error or uncaught exception. Prints the first-frame time and the requestAnimationFrame intervals over
+experience were kept. With redis-server and skyhull-server at hand, both run privately on loopback
+ports and the page is served by scripts/serve-web's handler passing the data server's channel
+through (`?server=1`): the match's score must reach the board in Redis, the hall's RANKS button
+opens the leaderboard (screenshot), and a channel POST with no server behind it answers 502.
+Fails on any console error or uncaught exception. Prints the first-frame time and the requestAnimationFrame intervals over
 20 s of the match; screenshots of hall, match and settle go to --out.
 """
 import argparse
 import base64
 import functools
+import importlib.machinery
+import importlib.util
+import socket
 import http.server
 import json
 import os
@@ -20,6 +27,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.error
 import urllib.request
 
 import websocket  # python3-websocket
@@ -65,18 +73,110 @@ class Cdp:
         self.ws.close()
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
-                          **{".wasm": "application/wasm", ".js": "text/javascript"})
+def serve_web_module():
+    path = os.path.join(ROOT, "scripts", "serve-web")
+    loader = importlib.machinery.SourceFileLoader("serve_web", path)
+    found = importlib.util.spec_from_loader("serve_web", loader)
+    module = importlib.util.module_from_spec(found)
+    loader.exec_module(module)
+    return module
 
-    def log_message(self, format, *args):
-        pass
 
+def serve(folder, data_server=None):
+    """The page served by scripts/serve-web's own handler, passing the channel to data_server."""
+    base = serve_web_module().Handler
 
-def serve(folder):
+    class QuietHandler(base):
+        def log_message(self, format, *args):
+            pass
+
+    QuietHandler.data_server = data_server
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(QuietHandler, directory=folder))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def redis_cli(port, *command):
+    return subprocess.run(["redis-cli", "-h", "127.0.0.1", "-p", str(port), *command], capture_output=True,
+                          text=True, timeout=10).stdout
+
+
+class DataServer:
+    """A private redis-server and skyhull-server on loopback ports; None from start() without them."""
+
+    def __init__(self):
+        self.processes = []
+
+    @staticmethod
+    def start(binary):
+        if not (shutil.which("redis-server") and shutil.which("redis-cli") and os.access(binary, os.X_OK)):
+            return None
+        data = DataServer()
+        data.redis_port, data.port = free_port(), free_port()
+        data.processes.append(subprocess.Popen(
+            ["redis-server", "--bind", "127.0.0.1", "--port", str(data.redis_port), "--save", "", "--appendonly", "no",
+             "--dir", tempfile.gettempdir()], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        data.wait(lambda: redis_cli(data.redis_port, "ping").strip() == "PONG", "redis-server")
+        data.processes.append(subprocess.Popen(
+            [binary, "--host", "127.0.0.1", "--port", str(data.port), "--redis-port", str(data.redis_port),
+             "--threads", "2"], stdout=subprocess.DEVNULL))
+
+        def listening():
+            try:
+                socket.create_connection(("127.0.0.1", data.port), timeout=1).close()
+                return True
+            except OSError:
+                return False
+        data.wait(listening, "skyhull-server")
+        return data
+
+    def wait(self, ready, what):
+        deadline = time.monotonic() + 10
+        while not ready():
+            if time.monotonic() > deadline or any(p.poll() is not None for p in self.processes):
+                self.stop()
+                raise Failure(f"{what} did not start")
+            time.sleep(0.05)
+
+    def board(self):
+        """(member, score) pairs of every board in Redis."""
+        entries = []
+        for key in redis_cli(self.redis_port, "--scan", "--pattern", "skyhull:*:board:*").split():
+            flat = redis_cli(self.redis_port, "zrange", key, "0", "-1", "withscores").split()
+            entries += list(zip(flat[0::2], (float(v) for v in flat[1::2])))
+        return entries
+
+    def stop(self):
+        for process in reversed(self.processes):
+            process.terminate()
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+        self.processes = []
+
+
+def check_unreachable_is_502(site):
+    """A channel POST through the pass-through with nothing listening behind it."""
+    server = serve(site, f"http://127.0.0.1:{free_port()}")
+    try:
+        request = urllib.request.Request(f"http://127.0.0.1:{server.server_address[1]}/GameStatic.asmx/GameStaticData1",
+                                         data=b"{}", method="POST")
+        try:
+            urllib.request.urlopen(request, timeout=10)
+            status = 200
+        except urllib.error.HTTPError as error:
+            status = error.code
+        if status != 502:
+            raise Failure(f"a channel POST with no data server behind it answered {status}, not 502")
+    finally:
+        server.shutdown()
 
 
 def start_chromium(profile):
@@ -208,8 +308,13 @@ def run(args):
         print(f"browser test skipped: {site} holds no build; run `make web` first", file=sys.stderr)
         return SKIPPED
     os.makedirs(args.out, exist_ok=True)
-    server = serve(site)
-    url = f"http://127.0.0.1:{server.server_address[1]}/?autopilot=1"
+    data = DataServer.start(args.server_binary)
+    if data is None:
+        print("browser: data server part skipped (redis-server or skyhull-server missing)", flush=True)
+    else:
+        check_unreachable_is_502(site)
+    server = serve(site, f"http://127.0.0.1:{data.port}" if data else None)
+    url = f"http://127.0.0.1:{server.server_address[1]}/?autopilot=1" + ("&server=1" if data else "")
     profile = tempfile.mkdtemp(prefix="skyhull-chromium-")
     process = None
     cdp = None
@@ -258,6 +363,20 @@ def run(args):
         if (again["gold"], again["ex"], again["exLevel"]) != (paid["gold"], paid["ex"], paid["exLevel"]):
             raise Failure(f"the reload lost the profile: before {paid}, after {again}")
         print(f"browser: after the reload: gold {again['gold']}, experience {again['ex']} (kept)", flush=True)
+        if data:
+            deadline = time.monotonic() + 20
+            while not data.board() and time.monotonic() < deadline:
+                time.sleep(0.2)
+            board = data.board()
+            if not board or max(score for _, score in board) <= 0:
+                raise Failure(f"the match's score did not reach the board: {board}")
+            print(f"browser: the board holds {board}", flush=True)
+            tap(cdp, again, "BtnRank")
+            wait_for(cdp, "the leaderboard", lambda s: "CloseBtn" in s["buttons"], 20)
+            time.sleep(2.0)  # the board's reply and the screen's entrance
+            screenshot(cdp, os.path.join(args.out, f"ranks-dpr{args.dpr}.png"))
+            tap(cdp, probe(cdp), "CloseBtn")
+            wait_for(cdp, "the hall again", lambda s: "CloseBtn" not in s["buttons"], 20)
         errors = console_errors(cdp)
         if errors:
             raise Failure(f"console errors: {errors[:5]}")
@@ -271,6 +390,8 @@ def run(args):
             except subprocess.TimeoutExpired:
                 process.kill()
         server.shutdown()
+        if data:
+            data.stop()
         shutil.rmtree(profile, ignore_errors=True)
 
 
@@ -278,6 +399,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--site", default=os.path.join(ROOT, "build", "web"))
     parser.add_argument("--out", default=os.path.join(ROOT, "build", "web-test"))
+    parser.add_argument("--server-binary", default=os.path.join(ROOT, "build", "dev", "server", "skyhull-server"),
+                        help="the data server to run behind the page (skipped when missing)")
     parser.add_argument("--dpr", type=float, default=1)
     parser.add_argument("--frame-seconds", type=int, default=20)
     args = parser.parse_args()

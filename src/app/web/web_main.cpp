@@ -2,6 +2,9 @@
 // layer (WebRun), with the real screens. The page (index.html) shows a loading bar until the
 // first frame is drawn. `?autopilot=1` in the page's address lets the autopilot fly the
 // player's ship (demonstrations and the browser test); the player still presses the buttons.
+// `?server=1` says the page's own origin passes the data server's channel through
+// (scripts/serve-web --server): the origin's host is stored as the data server's host, as the
+// desktop's --server stores it. Without it the stored host is cleared and the game plays offline.
 // skyhull_probe() answers the page's automation: the flow's status, the stored gold and
 // experience, and where the screens' main buttons are.
 #include <emscripten.h>
@@ -29,6 +32,7 @@
 #include "game/flow/game_templates.h"
 #include "game/data/sb_game_status.h"
 #include "progression/user_config.h"
+#include "services/net/data_server_config.h"
 #include "ui/screens/ui_screen_seams.h"
 
 extern "C" void skyhull_page_ready();
@@ -51,6 +55,27 @@ Game* g_game = nullptr;
 
 bool AutopilotAsked() {
   return EM_ASM_INT({ return new URLSearchParams(location.search).get('autopilot') === '1' ? 1 : 0; }) != 0;
+}
+
+bool ServerAsked() {
+  return EM_ASM_INT({ return new URLSearchParams(location.search).get('server') === '1' ? 1 : 0; }) != 0;
+}
+
+std::string PageHost() {
+  const char* host = emscripten_run_script_string("location.host");
+  return host != nullptr ? host : "";
+}
+
+// The data server's host follows the page's address, before the game reads it.
+void StoreServerHost(engine::PrefsStore& store) {
+  using OrvBasic::Common::DataServerConfig;
+  std::optional<std::string> host;
+  if (ServerAsked()) {
+    host = DataServerConfig::HostOfUrl("http://" + PageHost());
+    if (!host) engine::Log::Warning("skyhull: the page's host cannot serve as the data server's; playing offline");
+  }
+  if (host) store.SetString(DataServerConfig::kHostPrefKey, *host);
+  else store.DeleteKey(DataServerConfig::kHostPrefKey);
 }
 
 // `"name":[x,y]` for an active button, in CSS pixels from the canvas's top-left corner.
@@ -88,7 +113,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skyhull_probe() {
   json += ",\"unsaved\":" + std::string(engine.prefs().hasUnsavedChanges() ? "true" : "false");
   json += ",\"buttons\":{";
   bool firstEntry = true;
-  for (const char* name : {"StartBtn", "ResetBtn", "GetButton"}) {
+  for (const char* name : {"StartBtn", "ResetBtn", "GetButton", "BtnRank", "CloseBtn"}) {
     const std::string entry = ButtonEntry(engine, name);
     if (entry.empty()) continue;
     if (!firstEntry) json += ",";
@@ -114,6 +139,7 @@ int main() {
   options.prefsPath = engine::PrefsStore::DefaultPath();
   game.engine = std::make_unique<engine::Engine>(options);
   engine::Engine& engine = *game.engine;
+  StoreServerHost(engine.prefs());
   RegisterGameTemplates(engine.assets());
   if (!CheckTableTemplates(game.tables, engine.assets(), &error)) {
     engine::Log::Error("skyhull: " + error);

@@ -269,12 +269,12 @@ mergeInto(LibraryManager.library, {
   },
 
   // ---- Web requests ---------------------------------------------------------------------------
-  $SkyhullFetch: {requests: new Map()},
+  $SkyhullFetch: {requests: {}},  // by id; a plain object, as the library copies only literals into the page
   skyhull_fetch_start__deps: ['$SkyhullFetch'],
   skyhull_fetch_start: function(id, methodPtr, urlPtr, headersPtr, bodyPtr, bodySize, timeoutMs, maxBytes) {
     var state = {done: false, status: 0, kind: 0, error: '', body: new Uint8Array(0), received: 0, total: 0,
                  controller: typeof AbortController !== 'undefined' ? new AbortController() : null, timedOut: false};
-    SkyhullFetch.requests.set(id, state);
+    SkyhullFetch.requests[id] = state;
     var finish = function(kind, error) {
       if (state.done) return;
       state.done = true;
@@ -351,39 +351,39 @@ mergeInto(LibraryManager.library, {
   // 0 while in progress; else the result kind (see above).
   skyhull_fetch_state__deps: ['$SkyhullFetch'],
   skyhull_fetch_state: function(id, progressPtr) {
-    var state = SkyhullFetch.requests.get(id);
+    var state = SkyhullFetch.requests[id];
     if (!state) return 2;
     HEAPF64[progressPtr >> 3] = state.total > 0 ? Math.min(1, state.received / state.total) : 0;
     return state.done ? state.kind : 0;
   },
   skyhull_fetch_status__deps: ['$SkyhullFetch'],
   skyhull_fetch_status: function(id) {
-    var state = SkyhullFetch.requests.get(id);
+    var state = SkyhullFetch.requests[id];
     return state ? state.status : 0;
   },
   skyhull_fetch_error__deps: ['$SkyhullFetch'],
   skyhull_fetch_error: function(id, ptr, size) {
-    var state = SkyhullFetch.requests.get(id);
+    var state = SkyhullFetch.requests[id];
     stringToUTF8(state ? state.error : 'no such request', ptr, size);
   },
   skyhull_fetch_body_size__deps: ['$SkyhullFetch'],
   skyhull_fetch_body_size: function(id) {
-    var state = SkyhullFetch.requests.get(id);
+    var state = SkyhullFetch.requests[id];
     return state ? state.body.length : 0;
   },
   skyhull_fetch_take_body__deps: ['$SkyhullFetch'],
   skyhull_fetch_take_body: function(id, ptr) {
-    var state = SkyhullFetch.requests.get(id);
+    var state = SkyhullFetch.requests[id];
     if (state) HEAPU8.set(state.body, ptr);
   },
   skyhull_fetch_release__deps: ['$SkyhullFetch'],
   skyhull_fetch_release: function(id, abort) {
-    var state = SkyhullFetch.requests.get(id);
+    var state = SkyhullFetch.requests[id];
     if (!state) return;
     if (abort && !state.done && state.controller) state.controller.abort();
     state.done = true;
     clearTimeout(state.timer);
-    SkyhullFetch.requests.delete(id);
+    delete SkyhullFetch.requests[id];
   },
 
   // ---- Sound ----------------------------------------------------------------------------------
