@@ -20,9 +20,10 @@ GOOD = {
     "src/game/ships/ship_parts.h": "#pragma once\n",
     "src/game/ai/bot.cpp": '#include "game/ships/ship.h"\n#include "game/data/table.h"\n',
     "src/progression/profile.cpp": '#include "game/ai/bot.cpp"\n',
-    "src/game/flow/main.cpp": '#include "progression/profile.cpp"\n#include "services/net/net.h"\n',
-    "src/ui/screens/hall.cpp": '#include "game/flow/main.cpp"\n',
-    "src/app/main.cpp": '#include "ui/screens/hall.cpp"\n',
+    "src/game/flow/main.cpp": '#include "progression/profile.cpp"\n#include "services/net/net.h"\n'
+                              'GameMain* Ins() { return GameMain::Ins(); }\n',
+    "src/ui/screens/hall.cpp": '#include "game/flow/main.cpp"\n// not GameMain::Ins(): the manager hands it\n',
+    "src/app/main.cpp": '#include "ui/screens/hall.cpp"\nint main() { GameMain::Ins()->Run(); }\n',
     "server/main.cpp": '#include "protocol/byte_maps.h"\n#include "framework/event/bus.h"\n',
 }
 
@@ -40,6 +41,10 @@ CROSSINGS = [
      "src/engine/core/bad.h:1: engine may not include framework/event/bus.h (framework)"),
     ({"server/bad.cpp": '#include "game/data/table.h"\n'},
      "server/bad.cpp:1: server may not include game/data/table.h (game/data)"),
+    ({"src/ui/screens/bad.cpp": '#include "game/flow/main.cpp"\nvoid F() { GameMain::Ins ()->Go(); }\n'},
+     "src/ui/screens/bad.cpp:2: ui/screens may not reach the game through GameMain::Ins()"),
+    ({"src/game/ships/bad.cpp": 'auto* g = GameMain::Ins(); // the old way\n'},
+     "src/game/ships/bad.cpp:1: game/ships may not reach the game through GameMain::Ins()"),
 ]
 
 

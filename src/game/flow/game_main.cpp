@@ -57,6 +57,7 @@ GameMain* GameMain::Ins() { return g_instance.Get(); }
 
 void GameMain::screens(std::unique_ptr<ScreenSeams> seams) {
   screens_ = seams ? std::move(seams) : std::make_unique<ScreenSeams>();
+  screens_->Attach(*this);
 }
 
 void GameMain::Awake() {

@@ -11,11 +11,16 @@
 namespace engine {
 class SceneObject;
 }
+class GameMain;
 class UISimpleMsg;
 
 class ScreenSeams {
  public:
   virtual ~ScreenSeams() = default;
+
+  // The game this seam serves, told when the game takes it; the screens reach the game
+  // through what the seam hands them from here, never through the global.
+  virtual void Attach(GameMain& game) {}
 
   // Opens the screen of template `path` (only one of each: a second open answers the first).
   // The flow opens "Game/UI/UIHall", "Game/UI/UIGuid", "Game/UI/UIPlay", "Game/UI/UISettle"

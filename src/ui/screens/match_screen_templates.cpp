@@ -18,5 +18,4 @@ void RegisterMatchScreenTemplates(engine::Assets& assets) {
   assets.Register(UISettle::kPath, BuildUISettle);
   assets.Register(UIReLive::kPath, BuildUIReLive);
   assets.Register(UIRadar::kPath, BuildUIRadar);
-  InstallSkyhullRadar();
 }

@@ -210,14 +210,7 @@ engine::SpritePtr Sprite(const std::string& name) {
   return engine::SpriteRegistry::Get().Find(name);
 }
 
-engine::Color ShipColor(int32_t colorIndex) {
-  GameMain* main = GameMain::Ins();
-  if (main == nullptr || main->mainCfg() == nullptr || main->mainCfg()->uiColors.empty()) return kText;
-  return main->mainCfg()->GetUIColor(colorIndex).LightColor;
-}
-
-engine::Color PlayerColor() {
-  GameMain* main = GameMain::Ins();
+engine::Color PlayerColor(const GameMain* main) {
   if (main == nullptr || main->mainCfg() == nullptr || main->UserCfg() == nullptr || main->mainCfg()->uiColors.empty())
     return kButtonOther;
   return main->mainCfg()->GetUIColor(main->UserCfg()->UserColorIndex()).LightColor;

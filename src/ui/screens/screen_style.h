@@ -20,6 +20,7 @@ class SceneObject;
 class Text;
 class Transform;
 }  // namespace engine
+class GameMain;
 
 namespace ScreenStyle {
 
@@ -65,10 +66,8 @@ void RegisterSprites();
 // The sprite of `name` (registering the set first); null for an unknown name.
 engine::SpritePtr Sprite(const std::string& name);
 
-// The player's colour from the profile and palette, kButtonOther while no game is running.
-engine::Color PlayerColor();
-// The palette's LightColor of a colour index, kText while no game is running.
-engine::Color ShipColor(int32_t colorIndex);
+// The player's colour from the profile and palette of `game`, kButtonOther without one.
+engine::Color PlayerColor(const GameMain* game);
 
 // A bare UI object (RectTransform) under `parent` on the UI layer.
 engine::SceneObject* MakeObject(engine::Scene& scene, engine::Transform* parent, const std::string& name);

@@ -16,9 +16,6 @@
 void UIGuid::Awake() {
   UIBase::Awake();
   canvasGroup = gameObject().GetComponent<engine::CanvasGroup>();
-  const engine::Color light = ScreenStyle::PlayerColor();
-  for (const auto& ref : images)
-    if (engine::Image* image = ref.Get()) image->color({light.r, light.g, light.b, image->color().a});
   engine::CanvasGroup* group = canvasGroup.Get();
   if (group == nullptr) {
     // Without its group the guide cannot fade: go straight on to the wait.
@@ -39,6 +36,14 @@ void UIGuid::Awake() {
     s->timer_->owner = engine::Ref<engine::Object>(s);
     TimerCountDown::Timer::Resgistar(s->timer_);
   });
+}
+
+void UIGuid::Start() {
+  // The manager has taken the screen by now, so its game is known; the guide is still faded
+  // out, so the tint is on before it shows.
+  const engine::Color light = ScreenStyle::PlayerColor(ScreenGame(*this));
+  for (const auto& ref : images)
+    if (engine::Image* image = ref.Get()) image->color({light.r, light.g, light.b, image->color().a});
 }
 
 void UIGuid::OnDestroy() {

@@ -34,6 +34,7 @@ class UIGuid : public OrvBasic::UI::UIBase {
   OrvBasic::UI::UIType UIType() const override { return OrvBasic::UI::UIType::TopUI; }
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
  private:

@@ -40,8 +40,7 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 
 }  // namespace
 
-SkyhullRadar::SkyhullRadar(SkyhullBase& host) : worldTarget(&host) {
-  GameMain* main = GameMain::Ins();
+SkyhullRadar::SkyhullRadar(SkyhullBase& host, GameMain* main) : worldTarget(&host), game(main) {
   if (main == nullptr) return;
   if (::SceneReflection* lookup = main->SceneReflection()) {
     UICmaera = lookup->Get<engine::Camera>("UICam");
@@ -121,7 +120,7 @@ std::vector<engine::Rect> SkyhullRadar::Blocked() const {
     placed.rects.clear();
   }
   out = placed.rects;
-  GameMain* main = GameMain::Ins();
+  GameMain* main = game.Get();
   const UIPlay* play = main && main->UIMgr() ? dynamic_cast<const UIPlay*>(main->UIMgr()->GetUIByPath(UIPlay::kPath)) : nullptr;
   engine::RectTransform* canvas = canvasRect.Get();
   if (play == nullptr || canvas == nullptr) return out;
@@ -180,9 +179,10 @@ void SkyhullRadar::Close() {
   UICmaera = nullptr;
 }
 
-void InstallSkyhullRadar() {
-  BotRadar::SetMaker(
-      [](SkyhullAI& host) -> std::unique_ptr<IBotRadar> { return std::make_unique<SkyhullRadar>(host); });
+void InstallSkyhullRadar(GameMain& game) {
+  BotRadar::SetMaker([ref = engine::Ref<GameMain>(&game)](SkyhullAI& host) -> std::unique_ptr<IBotRadar> {
+    return std::make_unique<SkyhullRadar>(host, ref.Get());
+  });
 }
 
 engine::SceneObject* BuildUIRadar(engine::Scene& scene, engine::Transform* parent) {

@@ -22,6 +22,7 @@ class SceneObject;
 class Text;
 class Transform;
 }  // namespace engine
+class GameMain;
 class SkyhullBase;
 
 class UIRadar final : public OrvBasic::UI::UIBase {
@@ -44,7 +45,8 @@ class SkyhullRadar final : public IBotRadar {
   // How far inside the canvas edge an off-screen marker is held.
   static constexpr float kEdgeInset = 40.0f;
 
-  explicit SkyhullRadar(SkyhullBase& host);
+  // The marker of `host`, opened through the UI manager of `game` (none without a game).
+  SkyhullRadar(SkyhullBase& host, GameMain* game);
   ~SkyhullRadar() override;
 
   engine::Ref<engine::Camera> UICmaera;
@@ -55,6 +57,7 @@ class SkyhullRadar final : public IBotRadar {
   engine::Ref<SkyhullBase> worldTarget;
   engine::Ref<UIRadar> uiRadar;
   engine::Ref<engine::RectTransform> canvasRect;
+  engine::Ref<GameMain> game;
   engine::Vector2 rectCenter;
   engine::Vector2 v;  // the ship's last screen position
   float a = 0.0f;     // the marker's last rotation, degrees
@@ -80,8 +83,8 @@ class SkyhullRadar final : public IBotRadar {
   std::vector<engine::Rect> Blocked() const;
 };
 
-// Makes every bot of the current engine run ask for a SkyhullRadar.
-void InstallSkyhullRadar();
+// Makes every bot of the current engine run ask for a SkyhullRadar on the screens of `game`.
+void InstallSkyhullRadar(GameMain& game);
 
 // The template of Game/UI/UIRadar.
 engine::SceneObject* BuildUIRadar(engine::Scene& scene, engine::Transform* parent);

@@ -49,6 +49,10 @@ void UIReLive::OnCountDone() {
   Close();
 }
 
+void UIReLive::Start() {
+  if (engine::Image* image = ring.Get()) image->color(ScreenStyle::PlayerColor(ScreenGame(*this)));
+}
+
 void UIReLive::OnEnable() {
   EventDispatch::RegisterReceiver(EventConst::UpGameStatus, this, &UIReLive::OnUpGameStatus);
 }
@@ -71,7 +75,8 @@ engine::SceneObject* BuildUIReLive(engine::Scene& scene, engine::Transform* pare
       ScreenStyle::MakeImage(scene, &root->transform(), "Backdrop", ScreenStyle::kWhite, ScreenStyle::kBackdrop);
   ScreenStyle::Stretch(&dim->gameObject());
   engine::Image* ring =
-      ScreenStyle::MakeImage(scene, &root->transform(), "Ring", ScreenStyle::kRing, ScreenStyle::PlayerColor());
+      ScreenStyle::MakeImage(scene, &root->transform(), "Ring", ScreenStyle::kRing, ScreenStyle::kButtonOther);
+  relive->ring = ring;
   ScreenStyle::Place(&ring->gameObject(), {0.5f, 0.55f}, {0.0f, 0.0f}, {420.0f, 420.0f});
   engine::SceneObject* count = ScreenStyle::MakeObject(scene, &ring->transform(), "countText");
   ScreenStyle::Place(count, {0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 300.0f});

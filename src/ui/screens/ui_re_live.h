@@ -11,6 +11,7 @@
 #include "ui/framework/ui_base.h"
 
 namespace engine {
+class Image;
 class Scene;
 class SceneObject;
 class Text;
@@ -25,15 +26,17 @@ class UIReLive final : public OrvBasic::UI::UIBase {
   static constexpr const char* kPath = "Game/UI/UIReLive";
 
   UIReLive() = default;
-  UIReLive(const UIReLive& other) : UIBase(other), countText(other.countText) {}
+  UIReLive(const UIReLive& other) : UIBase(other), countText(other.countText), ring(other.ring) {}
 
   engine::Ref<engine::Text> countText;
+  engine::Ref<engine::Image> ring;  // in the player's colour
   std::shared_ptr<TimerCountDown::Timer> timer;
   int32_t countTime = 0;
 
   // Starts the countdown of `time` whole seconds.
   void InitTime(int32_t time);
 
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnUpGameStatus(SBGameStatus::GameStatus status);

@@ -8,6 +8,7 @@
 #include "ui/screens/sv_templates.h"
 #include "ui/screens/ui_hall.h"
 #include "ui/screens/ui_play.h"
+#include "ui/screens/ui_radar.h"
 #include "ui/screens/ui_simple_msg.h"
 
 namespace {
@@ -26,6 +27,8 @@ engine::Ref<::UISimpleMsg> UIScreenSeams::OpenSimpleMsg(const std::string& path)
   if (mgr == nullptr) return {};
   return mgr->CreateUIByPath<::UISimpleMsg>(path, true);
 }
+
+void UIScreenSeams::Attach(GameMain& game) { InstallSkyhullRadar(game); }
 
 void UIScreenSeams::HallSetEX() {
   if (auto* hall = dynamic_cast<UIHall*>(Find(kHallPath))) hall->SetEX();

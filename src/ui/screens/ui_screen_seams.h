@@ -15,6 +15,8 @@ class Assets;
 
 class UIScreenSeams : public UIMgrScreens {
  public:
+  // Gives the game's bots their edge markers.
+  void Attach(GameMain& game) override;
   engine::Ref<::UISimpleMsg> OpenSimpleMsg(const std::string& path) override;
   void HallSetEX() override;
   void HallPlayGlodAnimation() override;

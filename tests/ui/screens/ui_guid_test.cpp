@@ -38,8 +38,10 @@ TEST_F(UIGuidTest, TheMatchStartsTwoSecondsAfterTheGuideOpensWhileItFadesOut) {
 }
 
 TEST_F(UIGuidTest, ItsPicturesTakeThePlayersColour) {
+  main->UserCfg()->UserColorIndex(3);
   UIGuid* guide = Open<UIGuid>("Game/UI/UIGuid");
   ASSERT_FALSE(guide->images.empty());
+  engine.Step();  // tinted once its manager holds it, before it has faded in
   const engine::Color light = main->mainCfg()->GetUIColor(main->UserCfg()->UserColorIndex()).LightColor;
   for (auto& image : guide->images) {
     EXPECT_FLOAT_EQ(image->color().r, light.r);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/data/main_config.h"
 #include "ui/screens/match_screens_fixture.h"
 
 namespace {
@@ -32,6 +34,15 @@ TEST_F(UIReLiveTest, CountsDownAndRevivesAtTheEnd) {
   ASSERT_TRUE(RunUntil([&] { return Player()->gameObject().activeSelf(); }, 1.1));
   engine.Step();
   EXPECT_EQ(Open(), nullptr);
+}
+
+TEST_F(UIReLiveTest, TheRingIsInThePlayersColour) {
+  engine.Step();
+  const engine::Color light = main->mainCfg()->GetUIColor(User().UserColorIndex()).LightColor;
+  ASSERT_NE(relive->ring.Get(), nullptr);
+  EXPECT_FLOAT_EQ(relive->ring->color().r, light.r);
+  EXPECT_FLOAT_EQ(relive->ring->color().g, light.g);
+  EXPECT_FLOAT_EQ(relive->ring->color().b, light.b);
 }
 
 TEST_F(UIReLiveTest, MatchEndDuringTheCountdownClosesWithoutRevival) {
