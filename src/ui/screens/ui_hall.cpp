@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "analytics/statistics_manager.h"
+#include "engine/assets/assets.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -135,6 +136,11 @@ void UIHall::Start() {
   }
   Tint();
   ShowAudioToggles();
+  // The designers' panel button only where this build has the panel (the browser build has not).
+  if (engine::SceneObject* panel = ButtonNamed("WG")) {
+    GameMain* main = ScreenGame(*this);
+    panel->SetActive(main != nullptr && main->Assets() != nullptr && main->Assets()->Has("Game/UI/UIWG"));
+  }
 
   engine::SceneObject* skin = SkinButton();
   engine::SceneObject* map = MapButton();

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "engine/prefs/prefs_store.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "ui/screens/fly_gold.h"
+#include "ui/screens/match_screen_templates.h"
 #include "ui/screens/match_screens_fixture.h"
 
 namespace {
@@ -116,6 +118,36 @@ TEST_F(UIHallTest, LeftArrowAtColourZeroSelectsNineAndRetints) {
   EXPECT_EQ(Hall()->lightImag->color(), main->mainCfg()->GetUIColor(9).LightColor);
   Click("RightSkin");
   EXPECT_EQ(User().UserColorIndex(), 0);
+}
+
+TEST_F(UIHallTest, TheTuningPanelButtonShowsWhereThePanelIsBuilt) {
+  BuildHall();
+  engine::SceneObject* button = engine.scene().Find("WG");
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->activeSelf());
+  Click("WG");
+  EXPECT_NE(main->UIMgr()->GetUIByPath("Game/UI/UIWG"), nullptr);
+}
+
+// A build without the panel (the browser's) registers no template for it: no dead button.
+class UIHallWithoutPanelTest : public UIHallTest {
+ protected:
+  void SetUp() override {
+    MatchTest::SetUp();
+    RegisterMatchScreenTemplates(engine.assets());
+  }
+};
+
+TEST_F(UIHallWithoutPanelTest, HidesTheTuningPanelButton) {
+  BuildHall();
+  ASSERT_NE(Hall(), nullptr);
+  int32_t found = 0;
+  for (const auto& ref : Hall()->M_Buttons)
+    if (engine::Button* b = ref.Get(); b != nullptr && b->gameObject().name() == "WG") {
+      ++found;
+      EXPECT_FALSE(b->gameObject().activeSelf());
+    }
+  EXPECT_EQ(found, 1);
 }
 
 TEST_F(UIHallTest, StartButtonBeginsTheMatchAndTheHallFadesAway) {
