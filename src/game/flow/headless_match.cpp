@@ -9,6 +9,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/platform/log.h"
 #include "game/ai/autopilot.h"
+#include "game/ai/bot_radar.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_scene.h"
 #include "game/flow/game_tables.h"
@@ -46,6 +47,9 @@ HeadlessRunResult RunHeadlessMatches(const HeadlessRunOptions& options) {
     return run;
   }
   std::unique_ptr<ScreenSeams> screens = options.makeScreens ? options.makeScreens() : nullptr;
+  // The bots' edge markers are only drawn: nothing reads them back, so a run without a window
+  // places none (the screens may have installed their maker).
+  BotRadar::SetMaker({});
   GameMain* main = BuildGameScene(engine, tables, std::move(screens));
   // Before the first frame, so the first hall already shows the level asked for.
   if (options.level >= 0 && main != nullptr && main->UserCfg() != nullptr) main->UserCfg()->Level(options.level);
