@@ -19,6 +19,7 @@
 using engine::Vector3;
 
 void FoodBase::Awake() {
+  drawn_ = !engine::Engine::Get().options().headless;
   if (auto* coin = coinRender.Get()) coinDefMat = coin->material();
   if (auto* ps = psRender.Get()) psDefMat = ps->material();
   if (const SkyhullConfig* cfg = ShipContext::Skyhull()) {
@@ -80,7 +81,7 @@ void FoodBase::FixedUpdate() {
   const float dt = engine::Engine::Get().clock().deltaTime();
   switch (foodStatus) {
     case FoodStatus::OnGround:
-      if (tf.childCount() > 0) tf.GetChild(0)->Rotate(Vector3::up(), kSpinDegreesPerSecond * dt, engine::Space::World);
+      if (drawn_) spinOwed_ += kSpinDegreesPerSecond * dt;
       return;
     case FoodStatus::OnGrounding:
       FallStep(dt);
@@ -107,6 +108,13 @@ void FoodBase::FixedUpdate() {
     case FoodStatus::OnEated:
       return;
   }
+}
+
+void FoodBase::LateUpdate() {
+  if (spinOwed_ == 0.0f) return;
+  engine::Transform& tf = transform();
+  if (tf.childCount() > 0) tf.GetChild(0)->Rotate(Vector3::up(), spinOwed_, engine::Space::World);
+  spinOwed_ = 0.0f;
 }
 
 void FoodBase::FallStep(float dt) {
