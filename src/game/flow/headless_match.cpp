@@ -16,6 +16,7 @@
 #include "game/flow/game_templates.h"
 #include "game/flow/match_driver.h"
 #include "game/flow/tuned_tables.h"
+#include "game/ships/shadow_base.h"
 #include "progression/user_config.h"
 
 std::string DescribeMatch(const MatchResult& result) {
@@ -57,6 +58,8 @@ HeadlessRunResult RunHeadlessMatches(const HeadlessRunOptions& options) {
     engine::Scene::BuildScope scope(engine.scene());
     engine.scene().CreateObject("Autopilot")->AddComponent<Autopilot>();
   }
+  // The ground shadows only follow their planes to be drawn: their late walk does not run.
+  if (ShadowUpdater* shadows = ShadowUpdater::Get()) shadows->enabled(false);
 
   MatchDriver driver(engine, options.matches, options.engine.seed);
   driver.onMatch = options.onMatch;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -139,6 +140,10 @@ class SkyhullBase : public engine::Component, public ICanBeShooted, public IShoo
   void OnEatFood(engine::Collider& other);
   void OnShooterStay(engine::Collider& other);
   void OnShooterExit(engine::Collider& other);
+  // What `other` in the searchlight is (GetComponentInParent<ICanBeShooted>), remembered per
+  // collider while the answer sits on the collider's own object and is alive: a searchlight
+  // meets the same planes step after step.
+  ICanBeShooted* ShootedOf(engine::Collider& other);
   void Shoot(ICanBeShooted* shooted);
   void ShotBullet(const TargetTransform& targetTran, engine::Vector3 pos);
   // Distance from the host to the formation point of its last child (0 without children).
@@ -162,6 +167,14 @@ class SkyhullBase : public engine::Component, public ICanBeShooted, public IShoo
 
  private:
   bool isPlayer_ = false;
+  // A window draws this run (the name label is turned only then).
+  bool drawn_ = false;
+  struct KnownShooted {
+    engine::Ref<engine::Component> owner;  // the component that is the answer
+    ICanBeShooted* shooted;
+  };
+  static constexpr size_t kKnownShootedLimit = 4096;
+  std::unordered_map<uint32_t, KnownShooted> shootedByCollider_;  // by the collider's serial
   ::ShootedStatus shootedStatus_ = ::ShootedStatus::Alive;
   int32_t diffIndex_ = 0;
   int32_t skinIndex_ = 0;
