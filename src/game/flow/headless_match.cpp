@@ -10,6 +10,7 @@
 #include "engine/platform/log.h"
 #include "game/ai/autopilot.h"
 #include "game/ai/bot_radar.h"
+#include "game/flow/fire_effects.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_scene.h"
 #include "game/flow/game_tables.h"
@@ -58,8 +59,11 @@ HeadlessRunResult RunHeadlessMatches(const HeadlessRunOptions& options) {
     engine::Scene::BuildScope scope(engine.scene());
     engine.scene().CreateObject("Autopilot")->AddComponent<Autopilot>();
   }
-  // The ground shadows only follow their planes to be drawn: their late walk does not run.
+  // What is only drawn does not run: the ground shadows' late walk, and the searchlight beams
+  // and the view's shake (the bursts still answer the bus; they only emit particles).
   if (ShadowUpdater* shadows = ShadowUpdater::Get()) shadows->enabled(false);
+  if (FireEffects* effects = main != nullptr ? main->gameObject().GetComponent<FireEffects>() : nullptr)
+    effects->enabled(false);
 
   MatchDriver driver(engine, options.matches, options.engine.seed);
   driver.onMatch = options.onMatch;
