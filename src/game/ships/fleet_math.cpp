@@ -18,7 +18,27 @@ Lanes LoadLanes(const std::vector<float>& v, size_t k) {
   return l;
 }
 
+// AngleAxis of a zero angle about each axis, as Euler makes them; the left part of a roll too.
+struct ZeroAngleFactors {
+  Quaternion x = Quaternion::AngleAxis(0.0f, Vector3::right());
+  Quaternion z = Quaternion::AngleAxis(0.0f, Vector3::forward());
+  Quaternion yx = Quaternion::AngleAxis(0.0f, Vector3::up()) * x;
+};
+
+const ZeroAngleFactors& ZeroAngles() {
+  static const ZeroAngleFactors factors;
+  return factors;
+}
+
 }  // namespace
+
+// Euler: AngleAxis(y, up) * AngleAxis(x, right) * AngleAxis(z, forward), left to right.
+Quaternion Yaw(float degrees) {
+  const ZeroAngleFactors& zero = ZeroAngles();
+  return Quaternion::AngleAxis(degrees, Vector3::up()) * zero.x * zero.z;
+}
+
+Quaternion Roll(float degrees) { return ZeroAngles().yx * Quaternion::AngleAxis(degrees, Vector3::forward()); }
 
 std::array<std::vector<float>*, 11> FormationLanes::Columns() {
   return {&pointX, &pointY, &pointZ, &wave, &fromX, &fromY, &fromZ, &turnX, &turnY, &turnZ, &turnW};
