@@ -81,7 +81,8 @@ void FoodBase::FixedUpdate() {
   const float dt = engine::Engine::Get().clock().deltaTime();
   switch (foodStatus) {
     case FoodStatus::OnGround:
-      if (drawn_) spinOwed_ += kSpinDegreesPerSecond * dt;
+      if (drawn_ && tf.childCount() > 0)
+        tf.GetChild(0)->Rotate(Vector3::up(), kSpinDegreesPerSecond * dt, engine::Space::World);
       return;
     case FoodStatus::OnGrounding:
       FallStep(dt);
@@ -108,13 +109,6 @@ void FoodBase::FixedUpdate() {
     case FoodStatus::OnEated:
       return;
   }
-}
-
-void FoodBase::LateUpdate() {
-  if (spinOwed_ == 0.0f) return;
-  engine::Transform& tf = transform();
-  if (tf.childCount() > 0) tf.GetChild(0)->Rotate(Vector3::up(), spinOwed_, engine::Space::World);
-  spinOwed_ = 0.0f;
 }
 
 void FoodBase::FallStep(float dt) {

@@ -74,8 +74,6 @@ class FoodBase : public ResMonoBase {
   // Remembers the template materials and takes the curves from the ship table.
   void Awake() override;
   void FixedUpdate() override;
-  // Turns the coin by the spin owed since the last drawn frame.
-  void LateUpdate() override;
 
  private:
   void FallStep(float dt);
@@ -85,9 +83,8 @@ class FoodBase : public ResMonoBase {
   // Back to the food pool (or at least out of the arena when there is no match factory).
   void Recycle();
 
-  // The spin on the floor is only drawn (the collider is a sphere at the piece's origin and the
-  // coin sits at its holder's origin), so the steps owe it and a drawn frame turns the holder
-  // once. A run without a window owes none.
+  // A window draws this run. The spin on the floor is only drawn (the collider is a sphere at
+  // the piece's origin and the coin sits at its holder's origin): without a window the coin
+  // does not turn.
   bool drawn_ = false;
-  float spinOwed_ = 0.0f;  // degrees about the world's up
 };
