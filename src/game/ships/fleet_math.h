@@ -56,6 +56,8 @@ inline engine::Quaternion LookRotation(engine::Vector3 dir) {
 // once and only the turning one is made per call (one sine and cosine instead of three).
 engine::Quaternion Yaw(float degrees);
 engine::Quaternion Roll(float degrees);
+// q.eulerAngles().y, bit for bit, without the other two angles' arc tangents.
+float YawDegrees(engine::Quaternion q);
 
 // Four floats in one register (GCC/Clang vector extension): lane-wise arithmetic is exactly the
 // scalar arithmetic, lane by lane, so four planes can go through one chain of square roots and

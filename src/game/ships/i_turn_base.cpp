@@ -19,7 +19,7 @@ void ITurnBase::Close() { skyhullBase = nullptr; }
 
 void ITurnBase::TurnStep(SkyhullBase& host, engine::Quaternion& yawApplied, engine::Quaternion& bankTarget) {
   engine::Transform& tf = host.transform();
-  const float yaw = tf.eulerAngles().y;
+  const float yaw = FleetMath::YawDegrees(tf.rotation());
   turnInputFactor = GetTurnFactorForInput(yaw, shipMovecfg.turnSpeedFactor);
   if (turnInputFactor != 0.0f) {
     // Per physics step, not scaled by time: turnSpeed is degrees per step at full steering.

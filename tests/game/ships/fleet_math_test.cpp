@@ -44,6 +44,22 @@ TEST(FleetMath, YawAndRollAreEulerBitForBit) {
   }
 }
 
+TEST(FleetMath, YawDegreesIsTheEulerAnglesYBitForBit) {
+  auto bits = [](float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+  };
+  engine::Random random(13);
+  std::vector<Quaternion> turns = {Quaternion::identity(), Quaternion::Euler(90, 0, 0), Quaternion::Euler(-90, 30, 0),
+                                   Quaternion::Euler(0, 180, 0), Quaternion::Euler(0, -0.0f, 0), {0, 0, 0, 0},
+                                   {0.1f, 0.7f, -0.2f, 3.0f}};
+  for (int i = 0; i < 1000; ++i)
+    turns.push_back(Quaternion::Euler(random.Range(-360.0f, 360.0f), random.Range(-360.0f, 360.0f), random.Range(-360.0f, 360.0f)));
+  for (const Quaternion& q : turns)
+    EXPECT_EQ(bits(FleetMath::YawDegrees(q)), bits(q.eulerAngles().y)) << q.x << " " << q.y << " " << q.z << " " << q.w;
+}
+
 // The formation turns four planes at a time: every lane must be bit for bit the scalar answer,
 // or a fleet's poses would depend on which planes happen to share a group.
 TEST(FleetMath, LookRotationLanesAreTheScalarAnswerInEveryLane) {
