@@ -49,10 +49,11 @@ HeadlessRunResult RunHeadlessMatches(const HeadlessRunOptions& options) {
     return run;
   }
   std::unique_ptr<ScreenSeams> screens = options.makeScreens ? options.makeScreens() : nullptr;
-  // The bots' edge markers are only drawn: nothing reads them back, so a run without a window
-  // places none (the screens may have installed their maker).
-  BotRadar::SetMaker({});
   GameMain* main = BuildGameScene(engine, tables, std::move(screens));
+  // The bots' edge markers are only drawn: nothing reads them back, so a run without a window
+  // places none (the screens install their maker when they are made or handed to the game;
+  // the bots ask for markers at their first frame).
+  BotRadar::SetMaker({});
   // Before the first frame, so the first hall already shows the level asked for.
   if (options.level >= 0 && main != nullptr && main->UserCfg() != nullptr) main->UserCfg()->Level(options.level);
   {
