@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -170,11 +169,14 @@ class SkyhullBase : public engine::Component, public ICanBeShooted, public IShoo
   // A window draws this run (the name label is turned only then).
   bool drawn_ = false;
   struct KnownShooted {
+    uint32_t serial = 0;                   // the collider's; 0: an empty slot (no object has 0)
     engine::Ref<engine::Component> owner;  // the component that is the answer
-    ICanBeShooted* shooted;
+    ICanBeShooted* shooted = nullptr;
   };
-  static constexpr size_t kKnownShootedLimit = 4096;
-  std::unordered_map<uint32_t, KnownShooted> shootedByCollider_;  // by the collider's serial
+  // One slot per serial modulo the count (a later collider takes the slot over), made at the
+  // first look-up: templates and pooled copies carry none.
+  static constexpr size_t kKnownShootedSlots = 1024;
+  std::vector<KnownShooted> knownShooted_;
   ::ShootedStatus shootedStatus_ = ::ShootedStatus::Alive;
   int32_t diffIndex_ = 0;
   int32_t skinIndex_ = 0;

@@ -59,17 +59,16 @@ ICanBeShooted* SkyhullBase::ShootedOf(engine::Collider& other) {
   // component is alive and not being destroyed it is still the first of its object's to
   // answer (components are only added after it), and its object is searched before any parent.
   const uint32_t key = other.id().serial;
-  if (auto it = shootedByCollider_.find(key); it != shootedByCollider_.end()) {
-    if (engine::Component* owner = it->second.owner.Get(); owner && !owner->destroying()) return it->second.shooted;
-    shootedByCollider_.erase(it);
+  if (knownShooted_.empty()) knownShooted_.resize(kKnownShootedSlots);
+  KnownShooted& slot = knownShooted_[key % kKnownShootedSlots];
+  if (slot.serial == key && key != 0) {
+    if (engine::Component* owner = slot.owner.Get(); owner && !owner->destroying()) return slot.shooted;
+    slot = KnownShooted{};
   }
   ICanBeShooted* shooted = other.gameObject().GetComponentInParent<ICanBeShooted>();
   auto* owner = dynamic_cast<engine::Component*>(shooted);
-  if (owner != nullptr && &owner->gameObject() == &other.gameObject()) {
-    // Pooled planes keep their colliders, so the table stays small; a bound all the same.
-    if (shootedByCollider_.size() >= kKnownShootedLimit) shootedByCollider_.clear();
-    shootedByCollider_.emplace(key, KnownShooted{engine::Ref<engine::Component>(owner), shooted});
-  }
+  if (owner != nullptr && &owner->gameObject() == &other.gameObject())
+    slot = KnownShooted{key, engine::Ref<engine::Component>(owner), shooted};
   return shooted;
 }
 
