@@ -74,8 +74,14 @@ void QuietAlsaProbe() {}
 // The length of an Ogg Vorbis file in seconds, read from its headers (the sample rate of the
 // identification packet, the granule position of the last page); negative when it is not one.
 double OggVorbisSeconds(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // One read of the whole file: the clip is reloaded each time it comes back after being
+  // dropped, and a byte-at-a-time stream read was most of a headless match's audio cost.
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (size <= 0) return -1;
+  std::vector<unsigned char> b(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(b.data()), size)) return -1;
   auto le = [&b](size_t at, int bytes) {
     uint64_t v = 0;
     for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[at + static_cast<size_t>(i)];

@@ -30,13 +30,6 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
   return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
-Vector3 Quaternion::operator*(Vector3 v) const {
-  // v' = v + 2w(u x v) + 2u x (u x v), u the vector part.
-  Vector3 u(x, y, z);
-  Vector3 t = Vector3::Cross(u, v) * 2.0f;
-  return v + t * w + Vector3::Cross(u, t);
-}
-
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
   Vector3 f = forward.normalized();
   if (f.sqrMagnitude() == 0.0f) return identity();

@@ -52,7 +52,13 @@ struct Quaternion {
             w * o.z + z * o.w + x * o.y - y * o.x,
             w * o.w - x * o.x - y * o.y - z * o.z};
   }
-  Vector3 operator*(Vector3 v) const;
+  // Inline: the contact pass, the formation and the ships rotate points every step.
+  Vector3 operator*(Vector3 v) const {
+    // v' = v + 2w(u x v) + 2u x (u x v), u the vector part.
+    const Vector3 u(x, y, z);
+    const Vector3 t = Vector3::Cross(u, v) * 2.0f;
+    return v + t * w + Vector3::Cross(u, t);
+  }
   // Same rotation: q and -q compare equal.
   bool operator==(Quaternion o) const { return Dot(*this, o) > 1.0f - 1e-6f || Dot(*this, o) < -1.0f + 1e-6f; }
 };

@@ -231,6 +231,21 @@ inline Bounds RootSphereBounds(const Transform& t, float localRadius, bool centr
   return b;
 }
 
+// A sphere collider under a parent whose frame is `frame`: ShapeInFrame's arithmetic for a
+// sphere, written straight into the bounds (the food on the floor, the hosts' zones).
+inline Bounds SphereBoundsInFrame(const Transform& t, float localRadius, const Vector3& center, const ParentFrame& frame) {
+  Vector3 local = t.localPosition();
+  if (center.x != 0 || center.y != 0 || center.z != 0) local += t.localRotation() * Vector3::Scale(t.localScale(), center);
+  const Vector3 point = frame.parent ? frame.Apply(local) : local;
+  const Vector3 scale = Vector3::Scale(frame.scale, t.localScale());
+  const float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+  const float radius = localRadius * largest;
+  Bounds b;
+  b.center = point;
+  b.extents = {radius, radius, radius};
+  return b;
+}
+
 // A point and a radius all finite: x - x is 0 for a finite x and NaN for an infinite or NaN
 // one, so the sum is 0 exactly when all four are finite.
 inline bool AllFinite(Vector3 p, float r) { return (p.x - p.x) + (p.y - p.y) + (p.z - p.z) + (r - r) == 0.0f; }
@@ -331,6 +346,12 @@ void PhysicsWorld::Gather() {
     bool finite;
     if (p.kind == ColliderShape::Kind::Sphere && p.transform->knownAtRoot()) {
       bounds = RootSphereBounds(*p.transform, p.radius, p.centred, details[k].shape.center);
+      finite = AllFinite(bounds.center, bounds.extents.x);
+    } else if (p.kind == ColliderShape::Kind::Sphere) {
+      const Transform& t = *p.transform;
+      const Transform* parent = t.parent();
+      if (parent != frame.parent) frame = ParentFrame(parent);
+      bounds = SphereBoundsInFrame(t, p.radius, details[k].shape.center, frame);
       finite = AllFinite(bounds.center, bounds.extents.x);
     } else {
       const Transform& t = *p.transform;

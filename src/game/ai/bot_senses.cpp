@@ -49,12 +49,6 @@ float StepTime() { return engine::Engine::Get().clock().fixedDeltaTime(); }
 
 float RealTime() { return static_cast<float>(engine::Engine::Get().clock().realtimeSinceStartup()); }
 
-float PlanarDistance(engine::Vector3 a, engine::Vector3 b) {
-  const float dx = a.x - b.x;
-  const float dz = a.z - b.z;
-  return std::sqrt(dx * dx + dz * dz);
-}
-
 engine::Vector3 PlanarForward(const engine::Transform& t) {
   engine::Vector3 f = t.forward();
   f.y = 0.0f;

@@ -7,6 +7,7 @@
 // planes, so nine bots stay cheap with full fleets.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -41,8 +42,13 @@ float StepTime();
 float RealTime();
 
 // Distance on the ground plane: the arena is a disc on the floor, and ships, food and the
-// points bots pick sit at different heights above it.
-float PlanarDistance(engine::Vector3 a, engine::Vector3 b);
+// points bots pick sit at different heights above it. Inline: the autopilot and the bots ask
+// it for every piece of food and every fleet, every frame.
+inline float PlanarDistance(engine::Vector3 a, engine::Vector3 b) {
+  const float dx = a.x - b.x;
+  const float dz = a.z - b.z;
+  return std::sqrt(dx * dx + dz * dz);
+}
 inline float PlanarLength(engine::Vector3 v) { return PlanarDistance(v, engine::Vector3::zero()); }
 // The signed horizontal angle in degrees (-180 to 180) from `from`'s heading to the direction
 // towards `point`: 0 straight ahead, positive to the right. 0 for a point right above it.

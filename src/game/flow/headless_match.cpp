@@ -9,12 +9,15 @@
 #include "engine/prefs/prefs_store.h"
 #include "engine/platform/log.h"
 #include "game/ai/autopilot.h"
+#include "game/ai/bot_radar.h"
+#include "game/flow/fire_effects.h"
 #include "game/flow/game_main.h"
 #include "game/flow/game_scene.h"
 #include "game/flow/game_tables.h"
 #include "game/flow/game_templates.h"
 #include "game/flow/match_driver.h"
 #include "game/flow/tuned_tables.h"
+#include "game/ships/shadow_base.h"
 #include "progression/user_config.h"
 
 std::string DescribeMatch(const MatchResult& result) {
@@ -47,12 +50,21 @@ HeadlessRunResult RunHeadlessMatches(const HeadlessRunOptions& options) {
   }
   std::unique_ptr<ScreenSeams> screens = options.makeScreens ? options.makeScreens() : nullptr;
   GameMain* main = BuildGameScene(engine, tables, std::move(screens));
+  // The bots' edge markers are only drawn: nothing reads them back, so a run without a window
+  // places none (the screens install their maker when they are made or handed to the game;
+  // the bots ask for markers at their first frame).
+  BotRadar::SetMaker({});
   // Before the first frame, so the first hall already shows the level asked for.
   if (options.level >= 0 && main != nullptr && main->UserCfg() != nullptr) main->UserCfg()->Level(options.level);
   {
     engine::Scene::BuildScope scope(engine.scene());
     engine.scene().CreateObject("Autopilot")->AddComponent<Autopilot>();
   }
+  // What is only drawn does not run: the ground shadows' late walk, and the searchlight beams
+  // and the view's shake (the bursts still answer the bus; they only emit particles).
+  if (ShadowUpdater* shadows = ShadowUpdater::Get()) shadows->enabled(false);
+  if (FireEffects* effects = main != nullptr ? main->gameObject().GetComponent<FireEffects>() : nullptr)
+    effects->enabled(false);
 
   MatchDriver driver(engine, options.matches, options.engine.seed);
   driver.onMatch = options.onMatch;

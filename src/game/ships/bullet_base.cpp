@@ -90,7 +90,8 @@ void BulletBase::Update() {
     return;
   }
 
-  const float dt = engine::Engine::Get().clock().deltaTime();
+  engine::Engine& engine = engine::Engine::Get();
+  const float dt = engine.clock().deltaTime();
   // Tested before the increase, so the top speed ends up to one frame's increase above maxSpeed.
   if (speed <= maxSpeed) speed += dt * acceSpeed;
 
@@ -98,7 +99,8 @@ void BulletBase::Update() {
   const Vector3 goal = aim->position();
   const Vector3 pos = Vector3::MoveTowards(tf.position(), goal, dt * speed);
   tf.position(pos);
-  tf.LookAt(goal);
+  // Facing the target is only drawn (a bullet hits by distance): without a window it does not turn.
+  if (!engine.options().headless) tf.LookAt(goal);
   if (Vector3::Distance(pos, goal) <= kHitDistance) {
     Hit(aim->gameObject());
     OnBeDestroy();

@@ -1,6 +1,7 @@
 // FleetMath: the formation step of a fleet in vector lanes.
 #include "game/ships/fleet_math.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/transform.h"
@@ -18,7 +19,47 @@ Lanes LoadLanes(const std::vector<float>& v, size_t k) {
   return l;
 }
 
+// AngleAxis of a zero angle about each axis, as Euler makes them; the left part of a roll too.
+struct ZeroAngleFactors {
+  Quaternion x = Quaternion::AngleAxis(0.0f, Vector3::right());
+  Quaternion z = Quaternion::AngleAxis(0.0f, Vector3::forward());
+  Quaternion yx = Quaternion::AngleAxis(0.0f, Vector3::up()) * x;
+};
+
+const ZeroAngleFactors& ZeroAngles() {
+  static const ZeroAngleFactors factors;
+  return factors;
+}
+
 }  // namespace
+
+// Euler: AngleAxis(y, up) * AngleAxis(x, right) * AngleAxis(z, forward), left to right.
+Quaternion Yaw(float degrees) {
+  const ZeroAngleFactors& zero = ZeroAngles();
+  return Quaternion::AngleAxis(degrees, Vector3::up()) * zero.x * zero.z;
+}
+
+Quaternion Roll(float degrees) { return ZeroAngles().yx * Quaternion::AngleAxis(degrees, Vector3::forward()); }
+
+// Quaternion::eulerAngles' own steps for y: the same matrix elements, the same test at the
+// poles, the same wrap into [0, 360).
+float YawDegrees(Quaternion rotation) {
+  const Quaternion q = Quaternion::Normalize(rotation);
+  const float r02 = 2.0f * (q.x * q.z + q.w * q.y);
+  const float r22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
+  const float cx = std::sqrt(r02 * r02 + r22 * r22);
+  float ey;
+  if (cx > 1e-6f) {
+    ey = std::atan2(r02, r22);
+  } else {
+    const float r00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
+    const float r20 = 2.0f * (q.x * q.z - q.w * q.y);
+    ey = std::atan2(-r20, r00);
+  }
+  float r = std::fmod(ey * engine::Mathf::Rad2Deg, 360.0f);
+  if (r < 0.0f) r += 360.0f;
+  return r >= 360.0f ? 0.0f : r;
+}
 
 std::array<std::vector<float>*, 11> FormationLanes::Columns() {
   return {&pointX, &pointY, &pointZ, &wave, &fromX, &fromY, &fromZ, &turnX, &turnY, &turnZ, &turnW};

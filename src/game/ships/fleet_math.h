@@ -51,6 +51,14 @@ inline engine::Quaternion LookRotation(engine::Vector3 dir) {
   return {q.x * inv, q.y * inv, q.z * inv, q.w * inv};
 }
 
+// Quaternion::Euler(0, degrees, 0) and Euler(0, 0, degrees), bit for bit: Euler multiplies the
+// three axis rotations, and the two of a zero angle are the same every time, so they are made
+// once and only the turning one is made per call (one sine and cosine instead of three).
+engine::Quaternion Yaw(float degrees);
+engine::Quaternion Roll(float degrees);
+// q.eulerAngles().y, bit for bit, without the other two angles' arc tangents.
+float YawDegrees(engine::Quaternion q);
+
 // Four floats in one register (GCC/Clang vector extension): lane-wise arithmetic is exactly the
 // scalar arithmetic, lane by lane, so four planes can go through one chain of square roots and
 // divisions with bit-identical results.

@@ -19,6 +19,7 @@
 using engine::Vector3;
 
 void FoodBase::Awake() {
+  drawn_ = !engine::Engine::Get().options().headless;
   if (auto* coin = coinRender.Get()) coinDefMat = coin->material();
   if (auto* ps = psRender.Get()) psDefMat = ps->material();
   if (const SkyhullConfig* cfg = ShipContext::Skyhull()) {
@@ -80,7 +81,8 @@ void FoodBase::FixedUpdate() {
   const float dt = engine::Engine::Get().clock().deltaTime();
   switch (foodStatus) {
     case FoodStatus::OnGround:
-      if (tf.childCount() > 0) tf.GetChild(0)->Rotate(Vector3::up(), kSpinDegreesPerSecond * dt, engine::Space::World);
+      if (drawn_ && tf.childCount() > 0)
+        tf.GetChild(0)->Rotate(Vector3::up(), kSpinDegreesPerSecond * dt, engine::Space::World);
       return;
     case FoodStatus::OnGrounding:
       FallStep(dt);
@@ -111,7 +113,7 @@ void FoodBase::FixedUpdate() {
 
 void FoodBase::FallStep(float dt) {
   engine::Transform& tf = transform();
-  if (engine::Transform* coin = Coin.Get()) coin->LookAt(OnGroundPos);
+  if (engine::Transform* coin = drawn_ ? Coin.Get() : nullptr) coin->LookAt(OnGroundPos);
   timerLerp += dt * kFallRate;
   lerpPos = Vector3::Lerp(tf.position(), OnGroundPos, timerLerp);  // t clamped to [0, 1]
   lerpPos.y = OnGroundCurve.Evaluate(timerLerp);
@@ -124,7 +126,7 @@ void FoodBase::FlightStep(SkyhullBase& eater, float dt) {
   engine::Transform& tf = transform();
   const Vector3 goal = eater.transform().position();
   speed += kFlightRate * dt;
-  if (engine::Transform* coin = Coin.Get()) coin->LookAt(goal);
+  if (engine::Transform* coin = drawn_ ? Coin.Get() : nullptr) coin->LookAt(goal);
   timerLerp += kFlightRate * dt;
   // The step length is the speed itself, not scaled by time: the piece closes in fast.
   lerpPos = Vector3::MoveTowards(tf.position(), goal, speed);

@@ -82,4 +82,9 @@ class FoodBase : public ResMonoBase {
   void ClearTrail();
   // Back to the food pool (or at least out of the arena when there is no match factory).
   void Recycle();
+
+  // A window draws this run. The coin's turn (its spin on the floor, facing where it falls or
+  // flies) is only drawn: the collider is a sphere at the piece's origin, the coin sits at its
+  // holder's origin and nothing hangs below it. Without a window the coin does not turn.
+  bool drawn_ = false;
 };

@@ -1,8 +1,11 @@
 // ITurnBase: the turn and bank step both steerings share.
 #include "game/ships/i_turn_base.h"
 
+#include <bit>
+
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
+#include "game/ships/fleet_math.h"
 #include "game/ships/skyhull_base.h"
 
 namespace {
@@ -16,15 +19,21 @@ void ITurnBase::Close() { skyhullBase = nullptr; }
 
 void ITurnBase::TurnStep(SkyhullBase& host, engine::Quaternion& yawApplied, engine::Quaternion& bankTarget) {
   engine::Transform& tf = host.transform();
-  const float yaw = tf.eulerAngles().y;
+  const float yaw = FleetMath::YawDegrees(tf.rotation());
   turnInputFactor = GetTurnFactorForInput(yaw, shipMovecfg.turnSpeedFactor);
   if (turnInputFactor != 0.0f) {
     // Per physics step, not scaled by time: turnSpeed is degrees per step at full steering.
-    yawApplied = engine::Quaternion::Euler(0.0f, turnInputFactor * shipMovecfg.turnSpeed, 0.0f);
+    yawApplied = FleetMath::Yaw(turnInputFactor * shipMovecfg.turnSpeed);
     tf.rotation(tf.rotation() * yawApplied);
   }
   const float sign = turnInputFactor > kBankThreshold ? -1.0f : (turnInputFactor < -kBankThreshold ? 1.0f : 0.0f);
-  bankTarget = engine::Quaternion::Euler(0.0f, 0.0f, sign * shipMovecfg.maxTiltAngle);
+  const float roll = sign * shipMovecfg.maxTiltAngle;
+  if (!bankMade_ || std::bit_cast<uint32_t>(roll) != bankRollBits_) {
+    bank_ = FleetMath::Roll(roll);
+    bankRollBits_ = std::bit_cast<uint32_t>(roll);
+    bankMade_ = true;
+  }
+  bankTarget = bank_;
   if (engine::Transform* holder = host.ModelHolder()) {
     const float follow = engine::Engine::Get().clock().fixedDeltaTime() * kBankFollow;
     holder->localRotation(engine::Quaternion::Lerp(holder->localRotation(), bankTarget, follow));

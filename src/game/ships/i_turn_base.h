@@ -3,6 +3,8 @@
 // ship and the bots handle alike for the same movement values.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/quaternion.h"
 #include "engine/core/ref.h"
 #include "game/data/skyhull_config.h"
@@ -34,4 +36,11 @@ class ITurnBase {
   // The shared step for a live host: yaw, factor, turn, bank. Answers the yaw rotation
   // applied and the bank wanted.
   void TurnStep(SkyhullBase& host, engine::Quaternion& yawApplied, engine::Quaternion& bankTarget);
+
+ private:
+  // The last bank made and its roll: a host banks by one of three rolls (left, level, right),
+  // so the bank is made again only when the roll changes.
+  uint32_t bankRollBits_ = 0;  // compared by bits: -0 and 0 make different bits of a bank
+  bool bankMade_ = false;
+  engine::Quaternion bank_;
 };

@@ -58,6 +58,7 @@ SkyhullBase::~SkyhullBase() = default;
 // --- Creation --------------------------------------------------------------------------------
 
 void SkyhullBase::Awake() {
+  drawn_ = !engine::Engine::Get().options().headless;
   SkyhullConfig* sc = ShipContext::Skyhull();
   if (sc) triangleOffset = sc->TariangleOffSet;
   InitCircleOffset();
@@ -501,6 +502,8 @@ void SkyhullBase::SetChampion(bool isChampionIcon) {
 }
 
 void SkyhullBase::LateUpdate() {
+  // Only drawn: without a window nothing reads the label's turn.
+  if (!drawn_) return;
   NameLabel* label = texNickName.Get();
   // The match's main camera by name: Camera::main() would walk the whole scene per ship.
   engine::Camera* cam = label ? ShipContext::MainCamera() : nullptr;

@@ -139,6 +139,10 @@ class SkyhullBase : public engine::Component, public ICanBeShooted, public IShoo
   void OnEatFood(engine::Collider& other);
   void OnShooterStay(engine::Collider& other);
   void OnShooterExit(engine::Collider& other);
+  // What `other` in the searchlight is (GetComponentInParent<ICanBeShooted>), remembered per
+  // collider while the answer sits on the collider's own object and is alive: a searchlight
+  // meets the same planes step after step.
+  ICanBeShooted* ShootedOf(engine::Collider& other);
   void Shoot(ICanBeShooted* shooted);
   void ShotBullet(const TargetTransform& targetTran, engine::Vector3 pos);
   // Distance from the host to the formation point of its last child (0 without children).
@@ -162,6 +166,17 @@ class SkyhullBase : public engine::Component, public ICanBeShooted, public IShoo
 
  private:
   bool isPlayer_ = false;
+  // A window draws this run (the name label is turned only then).
+  bool drawn_ = false;
+  struct KnownShooted {
+    uint32_t serial = 0;                   // the collider's; 0: an empty slot (no object has 0)
+    engine::Ref<engine::Component> owner;  // the component that is the answer
+    ICanBeShooted* shooted = nullptr;
+  };
+  // One slot per serial modulo the count (a later collider takes the slot over), made at the
+  // first look-up: templates and pooled copies carry none.
+  static constexpr size_t kKnownShootedSlots = 1024;
+  std::vector<KnownShooted> knownShooted_;
   ::ShootedStatus shootedStatus_ = ::ShootedStatus::Alive;
   int32_t diffIndex_ = 0;
   int32_t skinIndex_ = 0;

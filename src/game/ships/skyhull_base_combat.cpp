@@ -54,8 +54,26 @@ TargetTransform SkyhullBase::OnGetTransform() {
   return target;
 }
 
-void SkyhullBase::OnShooterStay(engine::Collider& other) {
+ICanBeShooted* SkyhullBase::ShootedOf(engine::Collider& other) {
+  // Serials are never reused, and a collider never changes object. While the remembered
+  // component is alive and not being destroyed it is still the first of its object's to
+  // answer (components are only added after it), and its object is searched before any parent.
+  const uint32_t key = other.id().serial;
+  if (knownShooted_.empty()) knownShooted_.resize(kKnownShootedSlots);
+  KnownShooted& slot = knownShooted_[key % kKnownShootedSlots];
+  if (slot.serial == key && key != 0) {
+    if (engine::Component* owner = slot.owner.Get(); owner && !owner->destroying()) return slot.shooted;
+    slot = KnownShooted{};
+  }
   ICanBeShooted* shooted = other.gameObject().GetComponentInParent<ICanBeShooted>();
+  auto* owner = dynamic_cast<engine::Component*>(shooted);
+  if (owner != nullptr && &owner->gameObject() == &other.gameObject())
+    slot = KnownShooted{key, engine::Ref<engine::Component>(owner), shooted};
+  return shooted;
+}
+
+void SkyhullBase::OnShooterStay(engine::Collider& other) {
+  ICanBeShooted* shooted = ShootedOf(other);
   if (!shooted) return;  // not a plane: the zone's layers should have kept it out
   SkyhullBase* host = shooted->OnGetAirHost();
   if (!host) return;  // a plane between fleets

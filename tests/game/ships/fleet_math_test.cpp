@@ -27,6 +27,39 @@ TEST(FleetMath, LookRotationMatchesTheEngineForAnyDirection) {
   }
 }
 
+// A host's turn and bank: any difference in a bit, a zero's sign included, would move every
+// later step of a match.
+TEST(FleetMath, YawAndRollAreEulerBitForBit) {
+  auto bits = [](Quaternion q) {
+    uint32_t b[4];
+    std::memcpy(b, &q, sizeof b);
+    return std::vector<uint32_t>(b, b + 4);
+  };
+  engine::Random random(9);
+  std::vector<float> angles = {0.0f, -0.0f, 1.0f, -1.0f, 25.0f, -25.0f, 90.0f, 180.0f, -180.0f, 360.0f, 1e-7f, 7200.5f};
+  for (int i = 0; i < 500; ++i) angles.push_back(random.Range(-720.0f, 720.0f));
+  for (float a : angles) {
+    EXPECT_EQ(bits(FleetMath::Yaw(a)), bits(Quaternion::Euler(0.0f, a, 0.0f))) << a;
+    EXPECT_EQ(bits(FleetMath::Roll(a)), bits(Quaternion::Euler(0.0f, 0.0f, a))) << a;
+  }
+}
+
+TEST(FleetMath, YawDegreesIsTheEulerAnglesYBitForBit) {
+  auto bits = [](float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+  };
+  engine::Random random(13);
+  std::vector<Quaternion> turns = {Quaternion::identity(), Quaternion::Euler(90, 0, 0), Quaternion::Euler(-90, 30, 0),
+                                   Quaternion::Euler(0, 180, 0), Quaternion::Euler(0, -0.0f, 0), {0, 0, 0, 0},
+                                   {0.1f, 0.7f, -0.2f, 3.0f}};
+  for (int i = 0; i < 1000; ++i)
+    turns.push_back(Quaternion::Euler(random.Range(-360.0f, 360.0f), random.Range(-360.0f, 360.0f), random.Range(-360.0f, 360.0f)));
+  for (const Quaternion& q : turns)
+    EXPECT_EQ(bits(FleetMath::YawDegrees(q)), bits(q.eulerAngles().y)) << q.x << " " << q.y << " " << q.z << " " << q.w;
+}
+
 // The formation turns four planes at a time: every lane must be bit for bit the scalar answer,
 // or a fleet's poses would depend on which planes happen to share a group.
 TEST(FleetMath, LookRotationLanesAreTheScalarAnswerInEveryLane) {

@@ -241,6 +241,30 @@ TEST_F(SkyhullBaseTest, FiresFromItsChildrenAtTheIntervalOfItsScore) {
   }
 }
 
+// The searchlight remembers which plane a collider belongs to; it must answer as the search up
+// the objects would, also once the plane's component is being destroyed and after it is gone.
+TEST_F(SkyhullBaseTest, ShootedOfAnswersAsTheSearchUpTheObjects) {
+  ShipTestHost* shooter = SpawnHost({0, 0, 0}, 0, 0);
+  ShipTestHost* target = SpawnHost({0, 0, 5}, 0, 3, 5);
+  ASSERT_TRUE(shooter && target);
+  auto search = [](engine::Collider& c) { return c.gameObject().GetComponentInParent<ICanBeShooted>(); };
+  SkyhullChild* plane = target->skyhullChildrenList.front().Get();
+  ASSERT_NE(plane, nullptr);
+  engine::Collider* body = plane->BodyCollider();
+  engine::Collider* hostBody = target->SkyhullCollider.Get();
+  ASSERT_TRUE(body && hostBody);
+  for (int i = 0; i < 2; ++i) {  // the second answer comes from the memory
+    EXPECT_EQ(shooter->ShootedOf(*body), static_cast<ICanBeShooted*>(plane));
+    EXPECT_EQ(shooter->ShootedOf(*hostBody), static_cast<ICanBeShooted*>(target));  // on the parent
+  }
+  engine.scene().Destroy(plane);
+  EXPECT_EQ(shooter->ShootedOf(*body), search(*body));
+  engine.Step();  // the component is freed at the end of the frame
+  EXPECT_EQ(search(*body), nullptr);
+  EXPECT_EQ(shooter->ShootedOf(*body), nullptr);
+  EXPECT_EQ(shooter->ShootedOf(*hostBody), static_cast<ICanBeShooted*>(target));
+}
+
 TEST_F(SkyhullBaseTest, OverlappingBigFleetsHoldTheirFire) {
   // Target fleets 2 apart: one of 30 (its radius and the shooter's overlap), one of 9.
   struct Case {

@@ -10,6 +10,7 @@
 #include "progression/user_config.h"
 #include "ui/framework/ui_mgr.h"
 #include "ui/screens/ui_hall.h"
+#include "ui/screens/ui_radar.h"
 #include "ui/screens/ui_simple_msg.h"
 
 namespace {
@@ -36,9 +37,16 @@ TEST(UIScreenSeams, HeadlessMatchesThroughTheRealScreensArePaidByTheHall) {
   options.onMatch = [&earned](const MatchReport& r) {
     earned.push_back(GameMain::Ins()->UserCfg()->GetRankGold(r.place - 1, r.kills));
   };
+  // The bots' edge markers are only drawn: a headless run places none.
+  int64_t frames = 0;
+  size_t markers = 0;
+  options.onProgress = [&frames, &markers](double) {
+    if (++frames % 200 == 0) markers += engine::Engine::Get().scene().FindObjectsOfType<UIRadar>(true).size();
+  };
   HeadlessRunResult run = RunHeadlessMatches(options);
   ASSERT_EQ(run.exitCode, 0) << run.frames << " frames";
   ASSERT_EQ(run.reports.size(), 2u);
+  EXPECT_EQ(markers, 0u);
   // A fresh profile: the gold after each payment is what the places and kills earned.
   EXPECT_EQ(run.reports[0].gold, earned[0]);
   EXPECT_EQ(run.reports[1].gold, earned[0] + earned[1]);
