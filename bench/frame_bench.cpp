@@ -116,7 +116,7 @@ void RunFrames(benchmark::State& state, bool fullFleets, FrameTimes& out) {
         engine::Frustum::FromViewProjection(camera->projectionMatrix() * camera->worldToCameraMatrix());
     engine::SubmitWorld(batcher, camera);
     trails.Update(engine.clock().time(), view, &frustum);
-    stream = trails.vertices();
+    trails.SwapVertices(stream);
     particles.Update(1.0f / 60.0f, view, stream);
     labels.Update(view);
     benchmark::DoNotOptimize(batcher.instances().data());

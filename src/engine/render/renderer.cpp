@@ -36,6 +36,8 @@ bool Live(const Entry& e) { return ResolveObject(e.id) == static_cast<Object*>(e
 
 void Renderer::OnEnable() {
   ++enableCount_;
+  layer_ = gameObject().layer();
+  transform_ = &transform();
   auto& list = Table().lists[static_cast<int>(kind_)];
   slot_ = static_cast<int32_t>(list.size());
   list.push_back({id(), this});

@@ -193,12 +193,12 @@ void SubmitWorld(WorldBatcher& batcher, const Camera* camera) {
   const ScreenSize size = camera ? ScreenSizeOf(*camera) : ScreenSize{};
   for (Renderer* r : Renderer::Enrolled(RendererKind::Mesh)) {
     auto* mr = static_cast<MeshRenderer*>(r);
-    if (camera && !camera->RendersLayer(mr->gameObject().layer())) continue;
+    if (camera && !camera->RendersLayer(mr->layer())) continue;
     mr->Sync();
     int32_t index = mr->meshIndex();
     const Mesh* mesh = library.mesh(index);
     if (!mesh) continue;
-    const Matrix4x4 model = mr->transform().localToWorldMatrix();
+    const Matrix4x4 model = mr->objectTransform().localToWorldMatrix();
     if (const int32_t cheap = library.standIn(index); cheap >= 0 && camera) {
       const Vector3 centre(model.at(0, 3), model.at(1, 3), model.at(2, 3));
       if (size.PixelsAcross(centre, 2 * mesh->boundingRadius() * MaxAxisScale(model)) < MeshLibrary::kStandInPixels) {
@@ -212,12 +212,12 @@ void SubmitWorld(WorldBatcher& batcher, const Camera* camera) {
   for (Renderer* r : Renderer::Enrolled(RendererKind::Sprite)) {
     auto* sr = static_cast<SpriteRenderer*>(r);
     if (sr->sprite().empty()) continue;
-    if (camera && !camera->RendersLayer(sr->gameObject().layer())) continue;
+    if (camera && !camera->RendersLayer(sr->layer())) continue;
     int32_t index = library.Find(MeshLibrary::SpriteMeshName(sr->sprite()));
     if (index < 0) index = quad;
     const Mesh* mesh = library.mesh(index);
     if (!mesh) continue;
-    batcher.Add(index, nullptr, sr->transform().localToWorldMatrix(), sr->color(), mesh->boundingRadius(), true);
+    batcher.Add(index, nullptr, sr->objectTransform().localToWorldMatrix(), sr->color(), mesh->boundingRadius(), true);
   }
   batcher.Finish();
 }

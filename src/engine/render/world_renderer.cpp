@@ -326,7 +326,7 @@ void WorldRenderer::Render(int widthPx, int heightPx, RenderStats& stats) {
   const Frustum frustum = Frustum::FromViewProjection(viewProj);
   s.effects.clear();
   s.trails.Update(now, view, &frustum);
-  s.effects = s.trails.vertices();
+  s.trails.SwapVertices(s.effects);
   s.particles.Update(dt, view, s.effects);
   s.labels->Update(view);
 

@@ -77,6 +77,22 @@ TEST_F(WorldBatcher, InstanceRowsCarryTheWorldPose) {
   EXPECT_FLOAT_EQ(rows[11], 0.0f);
 }
 
+TEST_F(WorldBatcher, TheCameraDrawsTheLayersInItsMaskAsTheyAreNow) {
+  engine::Camera* camera = AddCamera();
+  camera->cullingMask(1 << 3);
+  MeshRenderer* plane = AddPlane(Vector3(0, 0, 0), nullptr, "bullet");
+  plane->gameObject().layer(3);
+  engine::SubmitWorld(batcher, camera);
+  EXPECT_EQ(batcher.instances().size(), 1u);
+  // A layer changed while the renderer is enabled counts from the next frame on.
+  plane->gameObject().layer(4);
+  engine::SubmitWorld(batcher, camera);
+  EXPECT_TRUE(batcher.instances().empty());
+  plane->gameObject().layer(3);
+  engine::SubmitWorld(batcher, camera);
+  EXPECT_EQ(batcher.instances().size(), 1u);
+}
+
 TEST_F(WorldBatcher, InactiveDestroyedAndUnknownRenderersAreLeftOut) {
   auto white = Mat(engine::Color::white());
   MeshRenderer* hidden = AddPlane(Vector3(0, 0, 0), white);
