@@ -101,7 +101,7 @@ void RunFrames(benchmark::State& state, bool fullFleets, FrameTimes& out) {
   engine::TrailRibbons trails;
   engine::ParticleField particles;
   engine::LabelBuilder labels(engine::Font::Default());
-  std::vector<engine::ColoredVertex> stream;
+  std::vector<engine::ColoredVertex> stream, streamed;
   using Clock = std::chrono::steady_clock;
   double submitMs = 0;
   auto frame = [&] {
@@ -115,12 +115,17 @@ void RunFrames(benchmark::State& state, bool fullFleets, FrameTimes& out) {
     const engine::Frustum frustum =
         engine::Frustum::FromViewProjection(camera->projectionMatrix() * camera->worldToCameraMatrix());
     engine::SubmitWorld(batcher, camera);
+    // The batches of stand-ins go to the GL as lit triangles, as the world renderer does.
+    streamed.clear();
+    for (const engine::DrawBatch& b : batcher.batches())
+      if (engine::DrawnAsStream(b)) engine::StreamBatch(b, batcher.instances(), view.eye, engine::DirectionalLight{}, streamed);
     trails.Update(engine.clock().time(), view, &frustum);
     trails.SwapVertices(stream);
     particles.Update(1.0f / 60.0f, view, stream);
     labels.Update(view);
     benchmark::DoNotOptimize(batcher.instances().data());
     benchmark::DoNotOptimize(stream.data());
+    benchmark::DoNotOptimize(streamed.data());
     submitMs = std::chrono::duration<double, std::milli>(Clock::now() - submitStarted).count();
   };
   for (int i = 0; i < 90; ++i) frame();  // the camera pulls back, trails reach their length
@@ -156,6 +161,7 @@ void RunFrames(benchmark::State& state, bool fullFleets, FrameTimes& out) {
   state.counters["p95_ms"] = out.p95Ms;
   state.counters["instances"] = static_cast<double>(batcher.instances().size());
   state.counters["effect_vertices"] = static_cast<double>(stream.size());
+  state.counters["streamed_vertices"] = static_cast<double>(streamed.size());
 }
 
 void BM_FrameFullFleets(benchmark::State& state) { RunFrames(state, true, g_frames.full); }

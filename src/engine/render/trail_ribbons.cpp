@@ -34,6 +34,8 @@ TrailRibbons::Trail& TrailRibbons::TrailOf(const TrailRenderer& renderer) {
 void TrailRibbons::Update(double now, const ViewAxes& view, const Frustum* frustum) {
   ++frame_;
   vertices_.clear();
+  visible_.clear();
+  int64_t fullTriangles = 0;
   for (Renderer* r : Renderer::Enrolled(RendererKind::Trail)) {
     auto* tr = static_cast<TrailRenderer*>(r);
     Trail& trail = TrailOf(*tr);
@@ -46,14 +48,34 @@ void TrailRibbons::Update(double now, const ViewAxes& view, const Frustum* frust
     trail.seenFrame = frame_;
     const Vector3 head = tr->objectTransform().position();
     Record(trail, *tr, head, now);
-    if (frustum && !trail.points.empty()) {
+    if (trail.points.empty() || tr->time() <= 0.0f || tr->width() <= 0.0f) continue;
+    if (frustum) {
       // The sphere through the head and the oldest point holds the whole recent path.
       const Vector3 tail = trail.points.front().position;
       const float reach = Vector3::Distance(head, tail) * 0.5f + tr->width() + 1.0f;
       if (!frustum->Intersects((head + tail) * 0.5f, reach)) continue;
     }
-    Emit(trail, *tr, head, now, view);
+    float pixels = 1e9f;
+    if (view.pixelsPerUnit > 0) pixels = tr->width() * view.pixelsPerUnit / std::max(Vector3::Distance(view.eye, head), 1e-3f);
+    if (pixels >= kStandInPixels) fullTriangles += 2 * static_cast<int64_t>(trail.points.size());
+    visible_.push_back({static_cast<size_t>(&trail - trails_.data()), tr, head, pixels});
   }
+  if (fullTriangles > kFullRibbonTriangles && view.pixelsPerUnit > 0) {
+    // Over the budget: the widest on screen keep their ribbons while it lasts.
+    std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) { return a.pixels > b.pixels; });
+    int64_t left = kFullRibbonTriangles;
+    for (Visible& v : visible_) {
+      if (v.pixels < kStandInPixels) break;
+      const int64_t triangles = 2 * static_cast<int64_t>(trails_[v.trail].points.size());
+      if (triangles <= left) {
+        left -= triangles;
+      } else {
+        left = 0;
+        v.pixels = 0;
+      }
+    }
+  }
+  for (const Visible& v : visible_) Emit(trails_[v.trail], *v.renderer, v.head, now, view, v.pixels < kStandInPixels);
   // Trails not drawn this frame (disabled or destroyed) are forgotten: the last trail takes
   // the place of each one that goes.
   for (size_t i = 0; i < trails_.size();) {
@@ -79,28 +101,25 @@ void TrailRibbons::Record(Trail& trail, const TrailRenderer& renderer, Vector3 h
   while (trail.points.size() > kMaxPoints) trail.points.pop_front();
 }
 
-void TrailRibbons::Emit(const Trail& trail, const TrailRenderer& renderer, Vector3 head, double now, const ViewAxes& view) {
-  if (trail.points.empty() || renderer.time() <= 0.0f || renderer.width() <= 0.0f) return;
+void TrailRibbons::Emit(const Trail& trail, const TrailRenderer& renderer, Vector3 head, double now, const ViewAxes& view,
+                        bool standIn) {
   const Color tint = renderer.material() ? renderer.material()->color() : Color::white();
   const float life = renderer.time();
   // A ribbon under a pixel wide shows neither bends nor taper: its stand-in is one triangle
   // from the head's width to a point at the oldest point, with the same fade.
-  if (view.pixelsPerUnit > 0) {
-    const float distance = std::max(Vector3::Distance(view.eye, head), 1e-3f);
-    if (renderer.width() * view.pixelsPerUnit / distance < kStandInPixels) {
-      // The oldest point that is not at the head.
-      size_t k = 0;
-      while (k < trail.points.size() && Vector3::Distance(trail.points.at(k).position, head) < 1e-4f) ++k;
-      if (k == trail.points.size()) return;
-      const Point& tail = trail.points.at(k);
-      const Vector3 side = Vector3::Cross(head - tail.position, view.eye - head).normalized();
-      const float half = renderer.width() * 0.5f;
-      const Color headColor = Times(renderer.startColor(), tint);
-      const float t = std::clamp(static_cast<float>(now - tail.time) / life, 0.0f, 1.0f);
-      const Color tailColor = Times(Color::LerpUnclamped(renderer.startColor(), renderer.endColor(), t), tint);
-      vertices_.insert(vertices_.end(), {{head - side * half, headColor}, {head + side * half, headColor}, {tail.position, tailColor}});
-      return;
-    }
+  if (standIn) {
+    // The oldest point that is not at the head.
+    size_t k = 0;
+    while (k < trail.points.size() && Vector3::Distance(trail.points.at(k).position, head) < 1e-4f) ++k;
+    if (k == trail.points.size()) return;
+    const Point& tail = trail.points.at(k);
+    const Vector3 side = Vector3::Cross(head - tail.position, view.eye - head).normalized();
+    const float half = renderer.width() * 0.5f;
+    const Color headColor = Times(renderer.startColor(), tint);
+    const float t = std::clamp(static_cast<float>(now - tail.time) / life, 0.0f, 1.0f);
+    const Color tailColor = Times(Color::LerpUnclamped(renderer.startColor(), renderer.endColor(), t), tint);
+    vertices_.insert(vertices_.end(), {{head - side * half, headColor}, {head + side * half, headColor}, {tail.position, tailColor}});
+    return;
   }
   // The path from the newest point (the head, now) back to the oldest.
   struct Sample {

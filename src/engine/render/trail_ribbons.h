@@ -23,6 +23,9 @@ class TrailRibbons {
   // A ribbon narrower than this on screen is drawn as its stand-in: one triangle from the
   // head's width to a point at the oldest point.
   static constexpr float kStandInPixels = 1.0f;
+  // At most about this many triangles of full ribbons in one frame: past it the narrowest on
+  // screen draw their stand-ins too (a thousand trails made at once near the camera).
+  static constexpr int32_t kFullRibbonTriangles = 6000;
 
   // Records this frame's positions at game time `now` and rebuilds the ribbons; with a
   // frustum, trails whose recent path lies outside it are recorded but not built.
@@ -75,7 +78,16 @@ class TrailRibbons {
   // The trail kept for `renderer`, made when there is none.
   Trail& TrailOf(const TrailRenderer& renderer);
   void Record(Trail& trail, const TrailRenderer& renderer, Vector3 head, double now);
-  void Emit(const Trail& trail, const TrailRenderer& renderer, Vector3 head, double now, const ViewAxes& view);
+  // Builds the trail's ribbon, or its stand-in.
+  void Emit(const Trail& trail, const TrailRenderer& renderer, Vector3 head, double now, const ViewAxes& view, bool standIn);
+  // A trail in view this frame, waiting for its triangles to be counted.
+  struct Visible {
+    size_t trail;
+    const TrailRenderer* renderer;
+    Vector3 head;
+    float pixels;  // the ribbon's width on screen
+  };
+  std::vector<Visible> visible_;
 
   // The trails side by side, found through the renderer's slot in the object registry (its id's
   // index): slotOf_[index] is the trail's place in trails_ plus one, 0 for none.

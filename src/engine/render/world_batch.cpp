@@ -94,14 +94,17 @@ void WorldBatcher::Begin(const Frustum* frustum) {
   batches_.clear();
 }
 
+bool WorldBatcher::InView(const Matrix4x4& model, float radius) const {
+  if (!frustum_) return true;
+  const Vector3 centre(model.at(0, 3), model.at(1, 3), model.at(2, 3));
+  return frustum_->Intersects(centre, radius * MaxAxisScale(model));
+}
+
 bool WorldBatcher::Add(int32_t mesh, const Material* material, const Matrix4x4& model, Color tint, float radius, bool sprite) {
   if (mesh < 0) return false;
-  if (frustum_) {
-    Vector3 centre(model.at(0, 3), model.at(1, 3), model.at(2, 3));
-    if (!frustum_->Intersects(centre, radius * MaxAxisScale(model))) {
-      ++culled_;
-      return false;
-    }
+  if (!InView(model, radius)) {
+    ++culled_;
+    return false;
   }
   const Key key{mesh, material, sprite};
   Bucket* bucket = lastBucket_ >= 0 ? &buckets_[static_cast<size_t>(lastBucket_)] : nullptr;
@@ -142,6 +145,49 @@ void WorldBatcher::Finish() {
       batch.instanceCount = static_cast<uint32_t>(b.items.size());
       instances_.insert(instances_.end(), b.items.begin(), b.items.end());
       batches_.push_back(batch);
+    }
+  }
+}
+
+bool DrawnAsStream(const DrawBatch& batch) {
+  if (batch.instanceCount < kStreamedInstances) return false;
+  const Mesh* mesh = MeshLibrary::Get().mesh(batch.mesh);
+  return mesh != nullptr && mesh->triangleCount() <= kStreamedTriangles;
+}
+
+void StreamBatch(const DrawBatch& batch, const std::vector<InstanceData>& instances, Vector3 eye,
+                 const DirectionalLight& light, std::vector<ColoredVertex>& out) {
+  const Mesh* mesh = MeshLibrary::Get().mesh(batch.mesh);
+  if (!mesh || batch.firstInstance + batch.instanceCount > instances.size()) return;
+  const std::vector<MeshVertex>& vertices = mesh->vertices();
+  const std::vector<uint16_t>& indices = mesh->indices();
+  const Vector3 toLight = (-light.direction).normalized();
+  const Color m = batch.materialColor;
+  size_t at = out.size();
+  out.resize(at + static_cast<size_t>(batch.instanceCount) * indices.size());
+  for (uint32_t i = 0; i < batch.instanceCount; ++i) {
+    const InstanceData& d = instances[batch.firstInstance + i];
+    const float* r = d.rows;
+    for (uint16_t index : indices) {
+      const MeshVertex& v = vertices[index];
+      const Vector3 p = v.position;
+      const Vector3 world(r[0] * p.x + r[1] * p.y + r[2] * p.z + r[3], r[4] * p.x + r[5] * p.y + r[6] * p.z + r[7],
+                          r[8] * p.x + r[9] * p.y + r[10] * p.z + r[11]);
+      Color c{v.color.r * d.tint[0] * m.r, v.color.g * d.tint[1] * m.g, v.color.b * d.tint[2] * m.b,
+              v.color.a * d.tint[3] * m.a};
+      if (batch.look.lit) {
+        const Vector3 q = v.normal;
+        Vector3 n(r[0] * q.x + r[1] * q.y + r[2] * q.z, r[4] * q.x + r[5] * q.y + r[6] * q.z, r[8] * q.x + r[9] * q.y + r[10] * q.z);
+        const float len = n.magnitude();
+        n = len > 1e-6f ? n / len : Vector3::up();
+        // Faces are drawn from both sides: light the side the eye sees.
+        if (Vector3::Dot(n, eye - world) < 0.0f) n = -n;
+        const float sun = std::max(Vector3::Dot(n, toLight), 0.0f);
+        c.r *= light.ambient.r + light.color.r * sun;
+        c.g *= light.ambient.g + light.color.g * sun;
+        c.b *= light.ambient.b + light.color.b * sun;
+      }
+      out[at++] = {world, c};
     }
   }
 }
@@ -191,6 +237,16 @@ void SubmitWorld(WorldBatcher& batcher, const Camera* camera) {
   batcher.Begin(camera ? &frustum : nullptr);
   const MeshLibrary& library = MeshLibrary::Get();
   const ScreenSize size = camera ? ScreenSizeOf(*camera) : ScreenSize{};
+  // Full meshes with stand-ins in view, held back until their triangles are counted.
+  struct FullDetail {
+    float pixels;
+    int32_t index, cheap;
+    const Material* material;
+    Matrix4x4 model;
+  };
+  static thread_local std::vector<FullDetail> full;
+  full.clear();
+  int64_t fullTriangles = 0;
   for (Renderer* r : Renderer::Enrolled(RendererKind::Mesh)) {
     auto* mr = static_cast<MeshRenderer*>(r);
     if (camera && !camera->RendersLayer(mr->layer())) continue;
@@ -201,13 +257,33 @@ void SubmitWorld(WorldBatcher& batcher, const Camera* camera) {
     const Matrix4x4 model = mr->objectTransform().localToWorldMatrix();
     if (const int32_t cheap = library.standIn(index); cheap >= 0 && camera) {
       const Vector3 centre(model.at(0, 3), model.at(1, 3), model.at(2, 3));
-      if (size.PixelsAcross(centre, 2 * mesh->boundingRadius() * MaxAxisScale(model)) < MeshLibrary::kStandInPixels) {
+      const float pixels = size.PixelsAcross(centre, 2 * mesh->boundingRadius() * MaxAxisScale(model));
+      if (pixels < MeshLibrary::kStandInPixels) {
         index = cheap;
         mesh = library.mesh(cheap);
+      } else if (batcher.InView(model, mesh->boundingRadius())) {
+        full.push_back({pixels, index, cheap, mr->material().get(), model});
+        fullTriangles += mesh->triangleCount();
+        continue;
       }
     }
     batcher.Add(index, mr->material().get(), model, Color::white(), mesh->boundingRadius());
   }
+  if (fullTriangles > MeshLibrary::kFullDetailTriangles) {
+    // Over the budget: the largest on screen keep their meshes while it lasts.
+    std::sort(full.begin(), full.end(), [](const FullDetail& a, const FullDetail& b) { return a.pixels > b.pixels; });
+    int64_t left = MeshLibrary::kFullDetailTriangles;
+    for (FullDetail& f : full) {
+      const int32_t triangles = library.mesh(f.index)->triangleCount();
+      if (triangles <= left) {
+        left -= triangles;
+      } else {
+        left = 0;
+        f.index = f.cheap;
+      }
+    }
+  }
+  for (const FullDetail& f : full) batcher.Add(f.index, f.material, f.model, Color::white(), library.mesh(f.index)->boundingRadius());
   const int32_t quad = library.Find(MeshLibrary::kSpriteQuad);
   for (Renderer* r : Renderer::Enrolled(RendererKind::Sprite)) {
     auto* sr = static_cast<SpriteRenderer*>(r);

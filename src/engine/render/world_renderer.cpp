@@ -122,8 +122,12 @@ struct WorldRenderer::State {
   GlProgram meshProgram, coloredProgram, texturedProgram;
   std::vector<GpuMesh> meshes;
   GlBuffer instanceBuffer{GL_ARRAY_BUFFER, GL_STREAM_DRAW};
-  GlVertexArray coloredVao, texturedVao;
+  GlVertexArray coloredVao, texturedVao, streamedVao;
   GlBuffer coloredBuffer{GL_ARRAY_BUFFER, GL_STREAM_DRAW}, texturedBuffer{GL_ARRAY_BUFFER, GL_STREAM_DRAW};
+  // The batches drawn as streams (DrawnAsStream), one after the other, with where each starts.
+  GlBuffer streamedBuffer{GL_ARRAY_BUFFER, GL_STREAM_DRAW};
+  std::vector<ColoredVertex> streamed;
+  std::vector<size_t> streamedFirst;  // by batch; meaningful for streamed batches only
   std::unordered_map<const Texture2D*, GpuTexture> textures;
   WorldBatcher batcher;
   TrailRibbons trails;
@@ -145,6 +149,8 @@ struct WorldRenderer::State {
     instanceBuffer.Release();
     coloredVao.Release();
     texturedVao.Release();
+    streamedVao.Release();
+    streamedBuffer.Release();
     coloredBuffer.Release();
     texturedBuffer.Release();
     for (auto& [key, t] : textures)
@@ -204,6 +210,9 @@ bool WorldRenderer::Init() {
   s.instanceBuffer.Upload(nullptr, 0);
   s.coloredBuffer.Upload(nullptr, 0);
   s.texturedBuffer.Upload(nullptr, 0);
+  s.streamedBuffer.Upload(nullptr, 0);
+  s.streamedVao.Attribute(s.streamedBuffer, 0, 3, GL_FLOAT, sizeof(ColoredVertex), offsetof(ColoredVertex, position));
+  s.streamedVao.Attribute(s.streamedBuffer, 1, 4, GL_FLOAT, sizeof(ColoredVertex), offsetof(ColoredVertex, color));
   s.coloredVao.Attribute(s.coloredBuffer, 0, 3, GL_FLOAT, sizeof(ColoredVertex), offsetof(ColoredVertex, position));
   s.coloredVao.Attribute(s.coloredBuffer, 1, 4, GL_FLOAT, sizeof(ColoredVertex), offsetof(ColoredVertex, color));
   s.texturedVao.Attribute(s.texturedBuffer, 0, 3, GL_FLOAT, sizeof(TexturedVertex), offsetof(TexturedVertex, position));
@@ -222,6 +231,20 @@ bool WorldRenderer::Init() {
 
 void WorldRenderer::DrawMeshBatches(const Matrix4x4& viewProj, Vector3 eye, RenderStats& stats) {
   State& s = *state_;
+  const auto& batches = s.batcher.batches();
+  // The batches of stand-ins by the thousand, as lit world-space triangles in one upload.
+  s.streamed.clear();
+  s.streamedFirst.assign(batches.size(), 0);
+  for (size_t i = 0; i < batches.size(); ++i) {
+    if (!DrawnAsStream(batches[i])) continue;
+    s.streamedFirst[i] = s.streamed.size();
+    StreamBatch(batches[i], s.batcher.instances(), eye, light_, s.streamed);
+  }
+  if (!s.streamed.empty()) {
+    s.streamedBuffer.Upload(s.streamed.data(), s.streamed.size() * sizeof(ColoredVertex));
+    s.coloredProgram.Use();
+    s.coloredProgram.SetMatrix("uViewProj", viewProj);
+  }
   // Meshes: one instanced call per batch, opaque batches first with depth writes.
   const auto& instances = s.batcher.instances();
   s.instanceBuffer.Upload(instances.data(), instances.size() * sizeof(InstanceData));
@@ -233,7 +256,9 @@ void WorldRenderer::DrawMeshBatches(const Matrix4x4& viewProj, Vector3 eye, Rend
   s.meshProgram.SetVec3("uAmbient", Rgb(light_.ambient));
   const MeshLibrary& library = MeshLibrary::Get();
   bool blending = false;
-  for (const DrawBatch& b : s.batcher.batches()) {
+  bool meshProgramInUse = true;
+  for (size_t i = 0; i < batches.size(); ++i) {
+    const DrawBatch& b = batches[i];
     if (b.mesh < 0 || static_cast<size_t>(b.mesh) >= s.meshes.size()) continue;
     if (b.look.transparent != blending) {
       blending = b.look.transparent;
@@ -242,6 +267,18 @@ void WorldRenderer::DrawMeshBatches(const Matrix4x4& viewProj, Vector3 eye, Rend
         glDepthMask(GL_FALSE);
       }
     }
+    const int32_t triangles = library.meshes()[static_cast<size_t>(b.mesh)].triangleCount();
+    if (DrawnAsStream(b)) {
+      if (meshProgramInUse) s.coloredProgram.Use();
+      meshProgramInUse = false;
+      s.streamedVao.Bind();
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(s.streamedFirst[i]), static_cast<GLsizei>(b.instanceCount) * triangles * 3);
+      ++stats.drawCalls;
+      stats.triangles += triangles * static_cast<int32_t>(b.instanceCount);
+      continue;
+    }
+    if (!meshProgramInUse) s.meshProgram.Use();
+    meshProgramInUse = true;
     GpuMesh& g = s.meshes[static_cast<size_t>(b.mesh)];
     constexpr GLsizei kStride = sizeof(InstanceData);
     const size_t base = static_cast<size_t>(b.firstInstance) * sizeof(InstanceData);
@@ -254,7 +291,7 @@ void WorldRenderer::DrawMeshBatches(const Matrix4x4& viewProj, Vector3 eye, Rend
     s.meshProgram.SetInt("uLit", b.look.lit ? 1 : 0);
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(b.instanceCount));
     ++stats.drawCalls;
-    stats.triangles += library.meshes()[static_cast<size_t>(b.mesh)].triangleCount() * static_cast<int32_t>(b.instanceCount);
+    stats.triangles += triangles * static_cast<int32_t>(b.instanceCount);
   }
 
   if (blending) {

@@ -110,6 +110,26 @@ TEST_F(TrailRibbons, ATrailUnderAPixelWideIsOneTriangleToItsOldestPoint) {
   }
 }
 
+TEST_F(TrailRibbons, RibbonsPastTheBudgetDrawTheirStandIns) {
+  // A thousand trails 20 px wide: their full ribbons would be far past the budget.
+  std::vector<engine::SceneObject*> objects;
+  for (int i = 0; i < 1000; ++i) {
+    objects.push_back(scene().CreateObject("plane"));
+    objects.back()->AddComponent<engine::TrailRenderer>()->time(10.0f);
+  }
+  engine::ViewAxes view{Vector3(0, 1, 0), Vector3::right(), Vector3::forward()};
+  view.pixelsPerUnit = 100.0f;
+  engine::TrailRibbons ribbons;
+  for (int step = 0; step < 6; ++step) {
+    for (size_t i = 0; i < objects.size(); ++i)
+      objects[i]->transform().position(Vector3(static_cast<float>(step), 0, 0.001f * static_cast<float>(i)));
+    ribbons.Update(0.1 * step, view);
+  }
+  const size_t triangles = ribbons.vertices().size() / 3;
+  EXPECT_LE(triangles, static_cast<size_t>(engine::TrailRibbons::kFullRibbonTriangles) + objects.size());
+  EXPECT_GT(triangles, static_cast<size_t>(engine::TrailRibbons::kFullRibbonTriangles) / 2) << "some keep their ribbons";
+}
+
 TEST_F(TrailRibbons, ARendererInAFreedSlotStartsWithoutTheOldPath) {
   engine::TrailRibbons ribbons;
   engine::SceneObject* first = scene().CreateObject("first");
