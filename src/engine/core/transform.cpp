@@ -143,9 +143,18 @@ Matrix4x4 Transform::localToWorldMatrix() const {
 
 const Matrix4x4& Transform::CheckedMatrix() const {
   if (fresh_ & kMatrix) return localToWorld_;
-  const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
   Transform* par = parent();
-  localToWorld_ = par ? par->CheckedMatrix() * local : local;
+  const bool identity = localPosition_.x == 0 && localPosition_.y == 0 && localPosition_.z == 0 && localRotation_.x == 0 &&
+                        localRotation_.y == 0 && localRotation_.z == 0 && localRotation_.w == 1 && localScale_.x == 1 &&
+                        localScale_.y == 1 && localScale_.z == 1;
+  if (par && identity) {
+    // The parent's matrix times the identity is the parent's matrix: a model under its holder
+    // (the common case) costs no arithmetic.
+    localToWorld_ = par->CheckedMatrix();
+  } else {
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    localToWorld_ = par ? par->CheckedMatrix() * local : local;
+  }
   fresh_ |= kMatrix;
   return localToWorld_;
 }

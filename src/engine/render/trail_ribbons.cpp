@@ -36,8 +36,12 @@ void TrailRibbons::Update(double now, const ViewAxes& view, const Frustum* frust
   vertices_.clear();
   visible_.clear();
   int64_t fullTriangles = 0;
-  for (Renderer* r : Renderer::Enrolled(RendererKind::Trail)) {
-    auto* tr = static_cast<TrailRenderer*>(r);
+  const std::vector<Renderer*> enrolled = Renderer::Enrolled(RendererKind::Trail);
+  for (size_t i = 0, n = enrolled.size(); i < n; ++i) {
+    // Renderers and transforms lie apart in memory: ask for them a few trails ahead.
+    if (i + 8 < n) __builtin_prefetch(enrolled[i + 8]);
+    if (i + 4 < n) enrolled[i + 4]->objectTransform().Prefetch();
+    auto* tr = static_cast<TrailRenderer*>(enrolled[i]);
     Trail& trail = TrailOf(*tr);
     // A pooled object back in play, or a cleared trail, starts without its old path.
     if (trail.clearCount != tr->clearCount() || trail.enableCount != tr->enableCount()) {

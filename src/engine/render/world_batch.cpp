@@ -163,11 +163,13 @@ void StreamBatch(const DrawBatch& batch, const std::vector<InstanceData>& instan
   const std::vector<uint16_t>& indices = mesh->indices();
   const Vector3 toLight = (-light.direction).normalized();
   const Color m = batch.materialColor;
-  size_t at = out.size();
-  out.resize(at + static_cast<size_t>(batch.instanceCount) * indices.size());
+  out.reserve(out.size() + static_cast<size_t>(batch.instanceCount) * indices.size());
   for (uint32_t i = 0; i < batch.instanceCount; ++i) {
     const InstanceData& d = instances[batch.firstInstance + i];
     const float* r = d.rows;
+    // The world normal of the last vertex: a flat stand-in's corners share theirs.
+    Vector3 lastNormal(0, 0, 0), n = Vector3::up();
+    bool haveNormal = false;
     for (uint16_t index : indices) {
       const MeshVertex& v = vertices[index];
       const Vector3 p = v.position;
@@ -177,17 +179,21 @@ void StreamBatch(const DrawBatch& batch, const std::vector<InstanceData>& instan
               v.color.a * d.tint[3] * m.a};
       if (batch.look.lit) {
         const Vector3 q = v.normal;
-        Vector3 n(r[0] * q.x + r[1] * q.y + r[2] * q.z, r[4] * q.x + r[5] * q.y + r[6] * q.z, r[8] * q.x + r[9] * q.y + r[10] * q.z);
-        const float len = n.magnitude();
-        n = len > 1e-6f ? n / len : Vector3::up();
+        if (!haveNormal || q.x != lastNormal.x || q.y != lastNormal.y || q.z != lastNormal.z) {
+          n = Vector3(r[0] * q.x + r[1] * q.y + r[2] * q.z, r[4] * q.x + r[5] * q.y + r[6] * q.z, r[8] * q.x + r[9] * q.y + r[10] * q.z);
+          const float len = n.magnitude();
+          n = len > 1e-6f ? n / len : Vector3::up();
+          lastNormal = q;
+          haveNormal = true;
+        }
         // Faces are drawn from both sides: light the side the eye sees.
-        if (Vector3::Dot(n, eye - world) < 0.0f) n = -n;
-        const float sun = std::max(Vector3::Dot(n, toLight), 0.0f);
+        const Vector3 seen = Vector3::Dot(n, eye - world) < 0.0f ? -n : n;
+        const float sun = std::max(Vector3::Dot(seen, toLight), 0.0f);
         c.r *= light.ambient.r + light.color.r * sun;
         c.g *= light.ambient.g + light.color.g * sun;
         c.b *= light.ambient.b + light.color.b * sun;
       }
-      out[at++] = {world, c};
+      out.push_back({world, c});
     }
   }
 }
@@ -247,8 +253,12 @@ void SubmitWorld(WorldBatcher& batcher, const Camera* camera) {
   static thread_local std::vector<FullDetail> full;
   full.clear();
   int64_t fullTriangles = 0;
-  for (Renderer* r : Renderer::Enrolled(RendererKind::Mesh)) {
-    auto* mr = static_cast<MeshRenderer*>(r);
+  const std::vector<Renderer*> meshes = Renderer::Enrolled(RendererKind::Mesh);
+  for (size_t i = 0, n = meshes.size(); i < n; ++i) {
+    // Renderers and transforms lie apart in memory: ask for them a few renderers ahead.
+    if (i + 8 < n) __builtin_prefetch(meshes[i + 8]);
+    if (i + 4 < n) meshes[i + 4]->objectTransform().Prefetch();
+    auto* mr = static_cast<MeshRenderer*>(meshes[i]);
     if (camera && !camera->RendersLayer(mr->layer())) continue;
     mr->Sync();
     int32_t index = mr->meshIndex();
