@@ -128,6 +128,9 @@ struct WorldRenderer::State {
   GlBuffer streamedBuffer{GL_ARRAY_BUFFER, GL_STREAM_DRAW};
   std::vector<ColoredVertex> streamed;
   std::vector<size_t> streamedFirst;  // by batch; meaningful for streamed batches only
+  // The instances of the batches drawn instanced, with where each batch's run starts.
+  std::vector<InstanceData> drawnInstances;
+  std::vector<size_t> drawnFirst;
   std::unordered_map<const Texture2D*, GpuTexture> textures;
   WorldBatcher batcher;
   TrailRibbons trails;
@@ -235,10 +238,20 @@ void WorldRenderer::DrawMeshBatches(const Matrix4x4& viewProj, Vector3 eye, Rend
   // The batches of stand-ins by the thousand, as lit world-space triangles in one upload.
   s.streamed.clear();
   s.streamedFirst.assign(batches.size(), 0);
+  // The instances of the other batches, packed: the streamed ones need no upload of their own.
+  s.drawnInstances.clear();
+  s.drawnFirst.assign(batches.size(), 0);
+  const auto& allInstances = s.batcher.instances();
   for (size_t i = 0; i < batches.size(); ++i) {
-    if (!DrawnAsStream(batches[i])) continue;
+    const DrawBatch& b = batches[i];
+    if (!DrawnAsStream(b)) {
+      s.drawnFirst[i] = s.drawnInstances.size();
+      s.drawnInstances.insert(s.drawnInstances.end(), allInstances.begin() + b.firstInstance,
+                              allInstances.begin() + b.firstInstance + b.instanceCount);
+      continue;
+    }
     s.streamedFirst[i] = s.streamed.size();
-    StreamBatch(batches[i], s.batcher.instances(), eye, light_, s.streamed);
+    StreamBatch(b, allInstances, eye, light_, s.streamed);
   }
   if (!s.streamed.empty()) {
     s.streamedBuffer.Upload(s.streamed.data(), s.streamed.size() * sizeof(ColoredVertex));
@@ -246,8 +259,7 @@ void WorldRenderer::DrawMeshBatches(const Matrix4x4& viewProj, Vector3 eye, Rend
     s.coloredProgram.SetMatrix("uViewProj", viewProj);
   }
   // Meshes: one instanced call per batch, opaque batches first with depth writes.
-  const auto& instances = s.batcher.instances();
-  s.instanceBuffer.Upload(instances.data(), instances.size() * sizeof(InstanceData));
+  s.instanceBuffer.Upload(s.drawnInstances.data(), s.drawnInstances.size() * sizeof(InstanceData));
   s.meshProgram.Use();
   s.meshProgram.SetMatrix("uViewProj", viewProj);
   s.meshProgram.SetVec3("uEye", eye);
@@ -281,7 +293,7 @@ void WorldRenderer::DrawMeshBatches(const Matrix4x4& viewProj, Vector3 eye, Rend
     meshProgramInUse = true;
     GpuMesh& g = s.meshes[static_cast<size_t>(b.mesh)];
     constexpr GLsizei kStride = sizeof(InstanceData);
-    const size_t base = static_cast<size_t>(b.firstInstance) * sizeof(InstanceData);
+    const size_t base = s.drawnFirst[i] * sizeof(InstanceData);
     // GL 3.3 has no base instance: the batch's run is found by the attribute offsets.
     for (GLuint row = 0; row < 3; ++row)
       g.vao.Attribute(s.instanceBuffer, 3 + row, 4, GL_FLOAT, kStride, base + offsetof(InstanceData, rows) + row * 4 * sizeof(float),
