@@ -161,24 +161,38 @@ void StreamBatch(const DrawBatch& batch, const std::vector<InstanceData>& instan
   if (!mesh || batch.firstInstance + batch.instanceCount > instances.size()) return;
   const std::vector<MeshVertex>& vertices = mesh->vertices();
   const std::vector<uint16_t>& indices = mesh->indices();
-  const Vector3 toLight = (-light.direction).normalized();
+  const size_t corners = indices.size();
+  if (corners == 0) return;
+  // The triangles' corners in order, their colours already times the material's: the same for
+  // every instance of the batch.
+  constexpr size_t kMaxCorners = 3 * kStreamedTriangles;
+  Vector3 cornerAt[kMaxCorners], cornerNormal[kMaxCorners];
+  Color cornerColor[kMaxCorners];
+  if (corners > kMaxCorners) return;
   const Color m = batch.materialColor;
-  out.reserve(out.size() + static_cast<size_t>(batch.instanceCount) * indices.size());
+  for (size_t k = 0; k < corners; ++k) {
+    const MeshVertex& v = vertices[indices[k]];
+    cornerAt[k] = v.position;
+    cornerNormal[k] = v.normal;
+    cornerColor[k] = {v.color.r * m.r, v.color.g * m.g, v.color.b * m.b, v.color.a * m.a};
+  }
+  const Vector3 toLight = (-light.direction).normalized();
+  out.reserve(out.size() + static_cast<size_t>(batch.instanceCount) * corners);
   for (uint32_t i = 0; i < batch.instanceCount; ++i) {
     const InstanceData& d = instances[batch.firstInstance + i];
     const float* r = d.rows;
-    // The world normal of the last vertex: a flat stand-in's corners share theirs.
+    // The world normal of the last corner: a flat stand-in's corners share theirs.
     Vector3 lastNormal(0, 0, 0), n = Vector3::up();
     bool haveNormal = false;
-    for (uint16_t index : indices) {
-      const MeshVertex& v = vertices[index];
-      const Vector3 p = v.position;
+    for (size_t k = 0; k < corners; ++k) {
+      const Vector3 p = cornerAt[k];
       const Vector3 world(r[0] * p.x + r[1] * p.y + r[2] * p.z + r[3], r[4] * p.x + r[5] * p.y + r[6] * p.z + r[7],
                           r[8] * p.x + r[9] * p.y + r[10] * p.z + r[11]);
-      Color c{v.color.r * d.tint[0] * m.r, v.color.g * d.tint[1] * m.g, v.color.b * d.tint[2] * m.b,
-              v.color.a * d.tint[3] * m.a};
+      // The vertex colour times the material (above), times the tint.
+      const Color base = cornerColor[k];
+      Color c{base.r * d.tint[0], base.g * d.tint[1], base.b * d.tint[2], base.a * d.tint[3]};
       if (batch.look.lit) {
-        const Vector3 q = v.normal;
+        const Vector3 q = cornerNormal[k];
         if (!haveNormal || q.x != lastNormal.x || q.y != lastNormal.y || q.z != lastNormal.z) {
           n = Vector3(r[0] * q.x + r[1] * q.y + r[2] * q.z, r[4] * q.x + r[5] * q.y + r[6] * q.z, r[8] * q.x + r[9] * q.y + r[10] * q.z);
           const float len = n.magnitude();
