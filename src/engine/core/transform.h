@@ -138,6 +138,8 @@ class Transform : public Component {
   // At the scene root, as far as this transform has learnt so far, without learning it now:
   // false also when not yet learnt (the caller then takes the general path).
   bool knownAtRoot() const { return parentKnown_ && parent_ == nullptr; }
+  // The parent as far as learnt so far (null also when not yet learnt), for prefetching.
+  Transform* knownParent() const { return parentKnown_ ? parent_ : nullptr; }
   // Moves this object under `parent` (null: to the scene root), as the last sibling. With
   // worldPositionStays the world pose is kept, otherwise the local values are.
   void SetParent(Transform* parent, bool worldPositionStays = true);

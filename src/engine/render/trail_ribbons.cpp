@@ -114,7 +114,7 @@ void TrailRibbons::Emit(const Trail& trail, const TrailRenderer& renderer, Vecto
   if (standIn) {
     // The oldest point that is not at the head.
     size_t k = 0;
-    while (k < trail.points.size() && Vector3::Distance(trail.points.at(k).position, head) < 1e-4f) ++k;
+    while (k < trail.points.size() && (trail.points.at(k).position - head).sqrMagnitude() < 1e-8f) ++k;
     if (k == trail.points.size()) return;
     const Point& tail = trail.points.at(k);
     const Vector3 side = Vector3::Cross(head - tail.position, view.eye - head).normalized();

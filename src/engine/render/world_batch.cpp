@@ -272,6 +272,12 @@ void SubmitWorld(WorldBatcher& batcher, const Camera* camera) {
     // Renderers and transforms lie apart in memory: ask for them a few renderers ahead.
     if (i + 8 < n) __builtin_prefetch(meshes[i + 8]);
     if (i + 4 < n) meshes[i + 4]->objectTransform().Prefetch();
+    // A model's chain (holder, plane) is read on the way to its matrix.
+    if (i + 2 < n)
+      if (const Transform* up = meshes[i + 2]->objectTransform().knownParent()) {
+        up->Prefetch();
+        if (const Transform* top = up->knownParent()) top->Prefetch();
+      }
     auto* mr = static_cast<MeshRenderer*>(meshes[i]);
     if (camera && !camera->RendersLayer(mr->layer())) continue;
     mr->Sync();
