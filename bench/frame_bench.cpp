@@ -39,6 +39,9 @@ std::string DataDir() {
 
 struct FrameTimes {
   double meanMs = 0, p95Ms = 0;
+  // Means over the timed frames: the fixed steps (per step), the per-frame updates and the
+  // render submission (meshes, trails, particles, labels).
+  double fixedStepMs = 0, updateMs = 0, submitMs = 0;
 };
 
 struct FrameSummary {
@@ -46,8 +49,11 @@ struct FrameSummary {
   ~FrameSummary() {
     if (full.p95Ms > 0 && normal.p95Ms > 0)
       std::printf("frame without a display (simulation, updates, submission): ten full fleets mean %.2f ms p95 %.2f ms,"
-                  " normal match mean %.2f ms p95 %.2f ms, p95 ratio %.1f\n",
-                  full.meanMs, full.p95Ms, normal.meanMs, normal.p95Ms, full.p95Ms / normal.p95Ms);
+                  " normal match mean %.2f ms p95 %.2f ms, p95 ratio %.1f\n"
+                  "  ten full fleets: fixed step %.2f ms, per-frame updates %.2f ms (%.2f x the fixed step),"
+                  " render submission %.2f ms\n",
+                  full.meanMs, full.p95Ms, normal.meanMs, normal.p95Ms, full.p95Ms / normal.p95Ms, full.fixedStepMs,
+                  full.updateMs, full.fixedStepMs > 0 ? full.updateMs / full.fixedStepMs : 0.0, full.submitMs);
   }
 } g_frames;
 
@@ -95,9 +101,12 @@ void RunFrames(benchmark::State& state, bool fullFleets, FrameTimes& out) {
   engine::TrailRibbons trails;
   engine::ParticleField particles;
   engine::LabelBuilder labels(engine::Font::Default());
-  std::vector<engine::ColoredVertex> stream;
+  std::vector<engine::ColoredVertex> stream, streamed;
+  using Clock = std::chrono::steady_clock;
+  double submitMs = 0;
   auto frame = [&] {
     engine.Step(1.0 / 60.0);
+    const auto submitStarted = Clock::now();
     engine::Camera* camera = engine::Camera::main();
     if (camera == nullptr) return;
     const engine::Transform& eye = camera->transform();
@@ -106,32 +115,53 @@ void RunFrames(benchmark::State& state, bool fullFleets, FrameTimes& out) {
     const engine::Frustum frustum =
         engine::Frustum::FromViewProjection(camera->projectionMatrix() * camera->worldToCameraMatrix());
     engine::SubmitWorld(batcher, camera);
+    // The batches of stand-ins go to the GL as lit triangles, as the world renderer does.
+    streamed.clear();
+    for (const engine::DrawBatch& b : batcher.batches())
+      if (engine::DrawnAsStream(b)) engine::StreamBatch(b, batcher.instances(), view.eye, engine::DirectionalLight{}, streamed);
     trails.Update(engine.clock().time(), view, &frustum);
-    stream = trails.vertices();
+    trails.SwapVertices(stream);
     particles.Update(1.0f / 60.0f, view, stream);
     labels.Update(view);
     benchmark::DoNotOptimize(batcher.instances().data());
     benchmark::DoNotOptimize(stream.data());
+    benchmark::DoNotOptimize(streamed.data());
+    submitMs = std::chrono::duration<double, std::milli>(Clock::now() - submitStarted).count();
   };
   for (int i = 0; i < 90; ++i) frame();  // the camera pulls back, trails reach their length
 
   std::vector<double> ms;
-  int64_t frames = 0;
+  int64_t frames = 0, fixedSteps = 0;
+  double fixedMs = 0, updateMs = 0, submitSum = 0;
   for (auto _ : state) {
     if (fullFleets && frames % 50 == 0) {
       state.PauseTiming();
       topUp();
       state.ResumeTiming();
     }
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     frame();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    const engine::FrameTimings& t = engine.lastFrameTimings();
+    fixedSteps += t.fixedSteps;
+    fixedMs += t.fixedMs;
+    updateMs += t.updateMs;
+    submitSum += submitMs;
     ++frames;
   }
   out = Summarise(ms);
+  if (frames > 0) {
+    out.fixedStepMs = fixedSteps > 0 ? fixedMs / static_cast<double>(fixedSteps) : 0;
+    out.updateMs = updateMs / static_cast<double>(frames);
+    out.submitMs = submitSum / static_cast<double>(frames);
+  }
+  state.counters["fixed_step_ms"] = out.fixedStepMs;
+  state.counters["update_ms"] = out.updateMs;
+  state.counters["submit_ms"] = out.submitMs;
   state.counters["p95_ms"] = out.p95Ms;
   state.counters["instances"] = static_cast<double>(batcher.instances().size());
   state.counters["effect_vertices"] = static_cast<double>(stream.size());
+  state.counters["streamed_vertices"] = static_cast<double>(streamed.size());
 }
 
 void BM_FrameFullFleets(benchmark::State& state) { RunFrames(state, true, g_frames.full); }

@@ -5,6 +5,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/log.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 
@@ -25,9 +26,12 @@ void SceneObject::layer(int32_t value) {
   }
   if (layer_ == value) return;
   layer_ = value;
-  // The physics world keeps each collider's layer beside its other settings.
-  for (const auto& c : components_)
+  // The physics world keeps each collider's layer beside its other settings, and each
+  // renderer keeps its own copy for drawing.
+  for (const auto& c : components_) {
     if (auto* collider = dynamic_cast<Collider*>(c.get())) collider->Changed();
+    if (auto* renderer = dynamic_cast<Renderer*>(c.get())) renderer->layer_ = value;
+  }
 }
 
 void SceneObject::SetActive(bool active) {

@@ -20,7 +20,7 @@ Vector3 SafeDiv(Vector3 a, Vector3 b) { return {SafeDiv(a.x, b.x), SafeDiv(a.y, 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 size_t Transform::HotOffset() { return offsetof(Transform, localPosition_); }
-size_t Transform::HotBytes() { return offsetof(Transform, subtreeStale_) + sizeof(bool) - HotOffset(); }
+size_t Transform::HotBytes() { return offsetof(Transform, fresh_) + sizeof(uint8_t) - HotOffset(); }
 #pragma GCC diagnostic pop
 
 namespace {
@@ -59,20 +59,6 @@ void Transform::LearnParent() const {
   parentKnown_ = true;
 }
 
-void Transform::MarkDescendantsStale() {
-  const SceneObject& self = gameObject();
-  for (size_t i = 0, n = self.childCount(); i < n; ++i) {
-    Transform& c = self.child(i)->transform();
-    c.fresh_ = 0;
-    if (!c.subtreeStale_) c.MarkDescendantsStale();
-  }
-  subtreeStale_ = true;
-}
-
-void Transform::NoteFreshBelow() const {
-  for (Transform* p = parent(); p; p = p->parent()) p->subtreeStale_ = false;
-}
-
 // Each level applies scale, then rotation, then translation; walking the chain is exact for
 // any hierarchy without skew and cheaper than building matrices.
 Vector3 Transform::TransformPoint(Vector3 p) const {
@@ -103,28 +89,40 @@ Vector3 Transform::InverseTransformVector(Vector3 v) const {
 // parent's TransformPoint of the local one (not a product of cached frames, which would round
 // differently), rotation and scale are the parent's cached ones times the local ones.
 Vector3 Transform::CachedPosition() const {
+  CheckChain();
   if (!(fresh_ & kPosition)) {
     worldPosition_ = parent()->TransformPoint(localPosition_);
     fresh_ |= kPosition;
-    NoteFreshBelow();
   }
   return worldPosition_;
 }
 
 Quaternion Transform::CachedRotation() const {
+  CheckChain();
+  return CheckedRotation();
+}
+
+Quaternion Transform::CheckedRotation() const {
+  Transform* par = parent();
+  if (!par) return localRotation_;
   if (!(fresh_ & kRotation)) {
-    worldRotation_ = parent()->rotation() * localRotation_;
+    worldRotation_ = par->CheckedRotation() * localRotation_;
     fresh_ |= kRotation;
-    NoteFreshBelow();
   }
   return worldRotation_;
 }
 
 Vector3 Transform::CachedLossyScale() const {
+  CheckChain();
+  return CheckedLossyScale();
+}
+
+Vector3 Transform::CheckedLossyScale() const {
+  Transform* par = parent();
+  if (!par) return localScale_;
   if (!(fresh_ & kScale)) {
-    lossyScale_ = Vector3::Scale(parent()->lossyScale(), localScale_);
+    lossyScale_ = Vector3::Scale(par->CheckedLossyScale(), localScale_);
     fresh_ |= kScale;
-    NoteFreshBelow();
   }
   return lossyScale_;
 }
@@ -139,12 +137,25 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
+  CheckChain();
+  return CheckedMatrix();
+}
+
+const Matrix4x4& Transform::CheckedMatrix() const {
   if (fresh_ & kMatrix) return localToWorld_;
-  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
   Transform* par = parent();
-  localToWorld_ = par ? par->localToWorldMatrix() * local : local;
+  const bool identity = localPosition_.x == 0 && localPosition_.y == 0 && localPosition_.z == 0 && localRotation_.x == 0 &&
+                        localRotation_.y == 0 && localRotation_.z == 0 && localRotation_.w == 1 && localScale_.x == 1 &&
+                        localScale_.y == 1 && localScale_.z == 1;
+  if (par && identity) {
+    // The parent's matrix times the identity is the parent's matrix: a model under its holder
+    // (the common case) costs no arithmetic.
+    localToWorld_ = par->CheckedMatrix();
+  } else {
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    localToWorld_ = par ? par->CheckedMatrix() * local : local;
+  }
   fresh_ |= kMatrix;
-  NoteFreshBelow();
   return localToWorld_;
 }
 

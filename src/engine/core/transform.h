@@ -1,7 +1,11 @@
 // Transform: position, rotation and scale relative to the parent, with world-space views,
 // the parent/child hierarchy in sibling order, and direction helpers. Left-handed, y up.
-// World values are cached: a local change marks the object and everything below it stale, and
-// the next read recomputes once, with exactly the arithmetic of a walk up the chain.
+// World values are cached, and kept honest by versions rather than by marking: a local change
+// bumps this transform's world version only (no walk over the descendants), and a read first
+// checks the chain above it, each level comparing its parent's world version with the one its
+// cache was made from. A stale value is recomputed once, with exactly the arithmetic of a walk
+// up the chain. Writes cost the same however many descendants hang below; a read costs the
+// depth of the chain.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +28,7 @@ class Transform : public Component {
       : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_) {}
 
   // Transforms have a slab of their own, laid out so that the local values and hierarchy fields
-  // (from localPosition_ to subtreeStale_ below) sit on one cache line: the loops over thousands
+  // (from localPosition_ to fresh_ below) sit on one cache line: the loops over thousands
   // of planes then read one line per transform. Derived transforms of another size go to
   // Object's slabs.
   static void* operator new(size_t size);
@@ -100,7 +104,7 @@ class Transform : public Component {
   // transforms lying apart in memory (they span two cache lines at most).
   void Prefetch() const {
     __builtin_prefetch(&localPosition_);
-    __builtin_prefetch(&subtreeStale_);
+    __builtin_prefetch(&fresh_);
   }
   // Where the hot fields begin in the object, and how many bytes they span (for the slab's
   // layout; at most one cache line).
@@ -134,6 +138,8 @@ class Transform : public Component {
   // At the scene root, as far as this transform has learnt so far, without learning it now:
   // false also when not yet learnt (the caller then takes the general path).
   bool knownAtRoot() const { return parentKnown_ && parent_ == nullptr; }
+  // The parent as far as learnt so far (null also when not yet learnt), for prefetching.
+  Transform* knownParent() const { return parentKnown_ ? parent_ : nullptr; }
   // Moves this object under `parent` (null: to the scene root), as the last sibling. With
   // worldPositionStays the world pose is kept, otherwise the local values are.
   void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -154,15 +160,28 @@ class Transform : public Component {
   enum Fresh : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kMatrix = 8 };
 
   // A local value changed: this transform's world values are stale, and so are those of every
-  // descendant (walked only when some of them were not stale already).
+  // descendant, which each tell by the new world version when they are next read.
   void Changed() {
     ++localVersion_;
+    ++worldVersion_;
     fresh_ = 0;
-    if (!subtreeStale_) MarkDescendantsStale();
   }
-  void MarkDescendantsStale();
-  // A world value was just cached here: the ancestors can no longer promise a stale subtree.
-  void NoteFreshBelow() const;
+  // Brings the staleness of this transform and its ancestors up to date, from the root down:
+  // a parent whose world version moved on since this cache was made drops it.
+  void CheckChain() const {
+    Transform* par = parent();
+    if (!par) return;
+    par->CheckChain();
+    if (par->worldVersion_ != parentVersionSeen_) {
+      parentVersionSeen_ = par->worldVersion_;
+      fresh_ = 0;
+      ++worldVersion_;
+    }
+  }
+  // The cached world values, the chain already checked (CheckChain) from here up.
+  Quaternion CheckedRotation() const;
+  Vector3 CheckedLossyScale() const;
+  const Matrix4x4& CheckedMatrix() const;
   void LearnParent() const;
   Vector3 CachedPosition() const;
   Quaternion CachedRotation() const;
@@ -177,13 +196,16 @@ class Transform : public Component {
   Vector3 localScale_ = Vector3::one();
 
   uint32_t localVersion_ = 0;
+  // Moves on with every change of this transform's world values: its own local changes, and
+  // the parent's world changes once a read has noticed them.
+  mutable uint32_t worldVersion_ = 0;
   // The parent's transform, learnt on first use and kept by SetParent (the only way an
   // object changes parent once made).
   mutable Transform* parent_ = nullptr;
+  // The parent's world version the cached world values were made from.
+  mutable uint32_t parentVersionSeen_ = 0;
   mutable bool parentKnown_ = false;
   mutable uint8_t fresh_ = 0;
-  // Every descendant is known to be stale: a change here need not walk them again.
-  mutable bool subtreeStale_ = false;
   mutable Vector3 worldPosition_;
   mutable Quaternion worldRotation_;
   mutable Vector3 lossyScale_;

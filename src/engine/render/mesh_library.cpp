@@ -281,6 +281,21 @@ Mesh BuildQuad(const std::string& name, Vector3 u, Vector3 v, Vector3 normal) {
   return m;
 }
 
+// A triangle in the x-z plane, facing up, centred on the origin, of the area of a square
+// `side` across.
+Mesh BuildBlob(const std::string& name, float side) {
+  Mesh m(name);
+  // An equilateral triangle of area side^2 has sides of side * sqrt(4 / sqrt(3)).
+  const float radius = side * std::sqrt(4.0f / std::sqrt(3.0f)) / std::sqrt(3.0f);
+  uint16_t corner[3];
+  for (int i = 0; i < 3; ++i) {
+    const float a = Mathf::PI * 0.5f + Mathf::PI * 2.0f * static_cast<float>(i) / 3.0f;
+    corner[i] = m.AddVertex({std::cos(a) * radius, 0, std::sin(a) * radius}, Vector3::up());
+  }
+  m.AddTriangle(corner[0], corner[2], corner[1]);
+  return m;
+}
+
 // A searchlight's beam over the unit box x in [-0.5, 0.5], z in [0, 1] (the zone's own space,
 // so the zone's scale fits it to the trigger): it widens from the ship and fades towards its far
 // end, with a brighter core along its axis.
@@ -318,8 +333,9 @@ MeshLibrary::MeshLibrary() {
   Add(BuildCrown());
   Add(BuildWall());
   Add(BuildDisc("shadow", Vector3::right(), Vector3::forward(), Vector3::up(), 12, {{0.6f, Color::white()}}));
-  // A shadow a few pixels across: the same blob as a square of two triangles.
-  Add(BuildQuad(kShadowStandIn, Vector3::right() * 0.85f, Vector3::forward() * 0.85f, Vector3::up()));
+  // A shadow a few pixels across: one triangle of the area of a square 0.85 across, which at
+  // that size reads as the same blob.
+  Add(BuildBlob(kShadowStandIn, 0.85f));
   SetStandIn("shadow", kShadowStandIn);
   Add(BuildQuad(kParticleQuad, Vector3::right(), Vector3::up(), Vector3::back()));
   Add(BuildQuad(kSpriteQuad, Vector3::right(), Vector3::forward(), Vector3::up()));

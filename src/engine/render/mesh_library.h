@@ -35,8 +35,13 @@ class MeshLibrary {
   static constexpr const char* kShadowStandIn = "shadow_far";
   // Below this many pixels across on screen, a mesh with a stand-in draws the stand-in.
   static constexpr float kStandInPixels = 8.0f;
+  // At most this many triangles of full meshes that have stand-ins go into one frame: past it
+  // the smallest on screen draw their stand-ins too, larger than kStandInPixels as they are
+  // (a thousand planes made at once while the camera has yet to pull back). A normal match
+  // stays far below it.
+  static constexpr int32_t kFullDetailTriangles = 12000;
   // The cheap mesh drawn for `index` when it covers only a few pixels (a child plane's flat
-  // arrowhead, the shadow's square), or -1 when it has none.
+  // arrowhead, the shadow's triangle), or -1 when it has none.
   int32_t standIn(int32_t index) const;
   static std::string GroundName(int32_t map) { return "ground_" + std::to_string(map); }
   // The flat shape a SpriteRenderer's sprite draws with ("sprite_" + its name); sprites with

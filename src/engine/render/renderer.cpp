@@ -36,6 +36,8 @@ bool Live(const Entry& e) { return ResolveObject(e.id) == static_cast<Object*>(e
 
 void Renderer::OnEnable() {
   ++enableCount_;
+  layer_ = gameObject().layer();
+  transform_ = &transform();
   auto& list = Table().lists[static_cast<int>(kind_)];
   slot_ = static_cast<int32_t>(list.size());
   list.push_back({id(), this});
@@ -55,11 +57,19 @@ void Renderer::OnDisable() {
 
 std::vector<Renderer*> Renderer::Enrolled(RendererKind kind) {
   std::vector<Renderer*> out;
-  if (!Engine::TryGet()) return out;
+  const ObjectRegistry* registry = ObjectRegistry::live();
+  if (!Engine::TryGet() || registry == nullptr) return out;
   const auto& list = Table().lists[static_cast<int>(kind)];
   out.reserve(list.size());
-  for (const Entry& e : list)
-    if (Live(e)) out.push_back(e.renderer);
+  // Serials are never reused, so a live serial alone says the entry's renderer is alive: one
+  // read of the serial table per entry, asked for a few entries ahead (tens of thousands of
+  // renderers at full fleets).
+  const ObjectRegistry::AliveView alive = registry->aliveView();
+  constexpr size_t kAhead = 16;
+  for (size_t i = 0, n = list.size(); i < n; ++i) {
+    if (i + kAhead < n) registry->Prefetch(list[i + kAhead].id);
+    if (alive.IsAlive(list[i].id)) out.push_back(list[i].renderer);
+  }
   return out;
 }
 

@@ -24,6 +24,12 @@ class Renderer : public Component {
   // a new count, which restarts what the renderer keeps for it (bursts, trail points).
   uint32_t enableCount() const { return enableCount_; }
 
+  // The object's layer and transform, kept in the renderer from enrolment on (SceneObject
+  // passes layer changes on): drawing reads these for thousands of renderers a frame without
+  // a visit to each one's object. Good while enabled.
+  int32_t layer() const { return layer_; }
+  Transform& objectTransform() const { return *transform_; }
+
   // Final so that enrolment cannot be skipped by a subclass forgetting to call up.
   void OnEnable() final;
   void OnDisable() final;
@@ -34,7 +40,11 @@ class Renderer : public Component {
   static size_t EnrolledCount(RendererKind kind);
 
  private:
+  friend class SceneObject;  // passes on layer changes
+
   RendererKind kind_;
+  int32_t layer_ = 0;
+  Transform* transform_ = nullptr;
   int32_t slot_ = -1;
   uint32_t enableCount_ = 0;
 };

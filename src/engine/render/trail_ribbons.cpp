@@ -14,12 +14,35 @@ namespace {
 Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 }  // namespace
 
+TrailRibbons::Trail& TrailRibbons::TrailOf(const TrailRenderer& renderer) {
+  const ObjectId id = renderer.id();
+  if (id.index >= slotOf_.size()) slotOf_.resize(std::max<size_t>(id.index + 1, slotOf_.size() * 2), 0);
+  uint32_t& slot = slotOf_[id.index];
+  if (slot != 0) {
+    Trail& held = trails_[slot - 1];
+    if (held.renderer == id) return held;
+    // The slot's last owner is gone and this renderer reuses it: its trail starts afresh.
+    held = Trail{};
+    held.renderer = id;
+    return held;
+  }
+  trails_.emplace_back().renderer = id;
+  slot = static_cast<uint32_t>(trails_.size());
+  return trails_.back();
+}
+
 void TrailRibbons::Update(double now, const ViewAxes& view, const Frustum* frustum) {
   ++frame_;
   vertices_.clear();
-  for (Renderer* r : Renderer::Enrolled(RendererKind::Trail)) {
-    auto* tr = static_cast<TrailRenderer*>(r);
-    Trail& trail = trails_[tr->id()];
+  visible_.clear();
+  int64_t fullTriangles = 0;
+  const std::vector<Renderer*> enrolled = Renderer::Enrolled(RendererKind::Trail);
+  for (size_t i = 0, n = enrolled.size(); i < n; ++i) {
+    // Renderers and transforms lie apart in memory: ask for them a few trails ahead.
+    if (i + 8 < n) __builtin_prefetch(enrolled[i + 8]);
+    if (i + 4 < n) enrolled[i + 4]->objectTransform().Prefetch();
+    auto* tr = static_cast<TrailRenderer*>(enrolled[i]);
+    Trail& trail = TrailOf(*tr);
     // A pooled object back in play, or a cleared trail, starts without its old path.
     if (trail.clearCount != tr->clearCount() || trail.enableCount != tr->enableCount()) {
       trail.points.clear();
@@ -27,19 +50,50 @@ void TrailRibbons::Update(double now, const ViewAxes& view, const Frustum* frust
       trail.enableCount = tr->enableCount();
     }
     trail.seenFrame = frame_;
-    const Vector3 head = tr->transform().position();
+    const Vector3 head = tr->objectTransform().position();
     Record(trail, *tr, head, now);
-    if (frustum && !trail.points.empty()) {
+    if (trail.points.empty() || tr->time() <= 0.0f || tr->width() <= 0.0f) continue;
+    if (frustum) {
       // The sphere through the head and the oldest point holds the whole recent path.
       const Vector3 tail = trail.points.front().position;
       const float reach = Vector3::Distance(head, tail) * 0.5f + tr->width() + 1.0f;
       if (!frustum->Intersects((head + tail) * 0.5f, reach)) continue;
     }
-    Emit(trail, *tr, head, now, view);
+    float pixels = 1e9f;
+    if (view.pixelsPerUnit > 0) pixels = tr->width() * view.pixelsPerUnit / std::max(Vector3::Distance(view.eye, head), 1e-3f);
+    if (pixels >= kStandInPixels) fullTriangles += 2 * static_cast<int64_t>(trail.points.size());
+    visible_.push_back({static_cast<size_t>(&trail - trails_.data()), tr, head, pixels});
   }
-  // Trails not drawn this frame (disabled or destroyed) are forgotten.
-  for (auto it = trails_.begin(); it != trails_.end();)
-    it = it->second.seenFrame == frame_ ? std::next(it) : trails_.erase(it);
+  if (fullTriangles > kFullRibbonTriangles && view.pixelsPerUnit > 0) {
+    // Over the budget: the widest on screen keep their ribbons while it lasts.
+    std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) { return a.pixels > b.pixels; });
+    int64_t left = kFullRibbonTriangles;
+    for (Visible& v : visible_) {
+      if (v.pixels < kStandInPixels) break;
+      const int64_t triangles = 2 * static_cast<int64_t>(trails_[v.trail].points.size());
+      if (triangles <= left) {
+        left -= triangles;
+      } else {
+        left = 0;
+        v.pixels = 0;
+      }
+    }
+  }
+  for (const Visible& v : visible_) Emit(trails_[v.trail], *v.renderer, v.head, now, view, v.pixels < kStandInPixels);
+  // Trails not drawn this frame (disabled or destroyed) are forgotten: the last trail takes
+  // the place of each one that goes.
+  for (size_t i = 0; i < trails_.size();) {
+    if (trails_[i].seenFrame == frame_) {
+      ++i;
+      continue;
+    }
+    slotOf_[trails_[i].renderer.index] = 0;
+    if (i + 1 < trails_.size()) {
+      trails_[i] = trails_.back();
+      slotOf_[trails_[i].renderer.index] = static_cast<uint32_t>(i + 1);
+    }
+    trails_.pop_back();
+  }
 }
 
 void TrailRibbons::Record(Trail& trail, const TrailRenderer& renderer, Vector3 head, double now) {
@@ -51,10 +105,26 @@ void TrailRibbons::Record(Trail& trail, const TrailRenderer& renderer, Vector3 h
   while (trail.points.size() > kMaxPoints) trail.points.pop_front();
 }
 
-void TrailRibbons::Emit(const Trail& trail, const TrailRenderer& renderer, Vector3 head, double now, const ViewAxes& view) {
-  if (trail.points.empty() || renderer.time() <= 0.0f || renderer.width() <= 0.0f) return;
+void TrailRibbons::Emit(const Trail& trail, const TrailRenderer& renderer, Vector3 head, double now, const ViewAxes& view,
+                        bool standIn) {
   const Color tint = renderer.material() ? renderer.material()->color() : Color::white();
   const float life = renderer.time();
+  // A ribbon under a pixel wide shows neither bends nor taper: its stand-in is one triangle
+  // from the head's width to a point at the oldest point, with the same fade.
+  if (standIn) {
+    // The oldest point that is not at the head.
+    size_t k = 0;
+    while (k < trail.points.size() && (trail.points.at(k).position - head).sqrMagnitude() < 1e-8f) ++k;
+    if (k == trail.points.size()) return;
+    const Point& tail = trail.points.at(k);
+    const Vector3 side = Vector3::Cross(head - tail.position, view.eye - head).normalized();
+    const float half = renderer.width() * 0.5f;
+    const Color headColor = Times(renderer.startColor(), tint);
+    const float t = std::clamp(static_cast<float>(now - tail.time) / life, 0.0f, 1.0f);
+    const Color tailColor = Times(Color::LerpUnclamped(renderer.startColor(), renderer.endColor(), t), tint);
+    vertices_.insert(vertices_.end(), {{head - side * half, headColor}, {head + side * half, headColor}, {tail.position, tailColor}});
+    return;
+  }
   // The path from the newest point (the head, now) back to the oldest.
   struct Sample {
     Vector3 p;
@@ -69,15 +139,6 @@ void TrailRibbons::Emit(const Trail& trail, const TrailRenderer& renderer, Vecto
     samples[n++] = {point.position, static_cast<float>(now - point.time)};
   }
   if (n < 2) return;
-  // A ribbon under a pixel wide shows no bends: its stand-in is one straight segment from the
-  // head to the oldest point, two triangles with the same fade.
-  if (view.pixelsPerUnit > 0 && n > 2) {
-    const float distance = std::max(Vector3::Distance(view.eye, head), 1e-3f);
-    if (renderer.width() * view.pixelsPerUnit / distance < kStandInPixels) {
-      samples[1] = samples[n - 1];
-      n = 2;
-    }
-  }
   Vector3 prevL, prevR;
   Color prevC;
   for (size_t i = 0; i < n; ++i) {

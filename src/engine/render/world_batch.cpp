@@ -94,14 +94,17 @@ void WorldBatcher::Begin(const Frustum* frustum) {
   batches_.clear();
 }
 
+bool WorldBatcher::InView(const Matrix4x4& model, float radius) const {
+  if (!frustum_) return true;
+  const Vector3 centre(model.at(0, 3), model.at(1, 3), model.at(2, 3));
+  return frustum_->Intersects(centre, radius * MaxAxisScale(model));
+}
+
 bool WorldBatcher::Add(int32_t mesh, const Material* material, const Matrix4x4& model, Color tint, float radius, bool sprite) {
   if (mesh < 0) return false;
-  if (frustum_) {
-    Vector3 centre(model.at(0, 3), model.at(1, 3), model.at(2, 3));
-    if (!frustum_->Intersects(centre, radius * MaxAxisScale(model))) {
-      ++culled_;
-      return false;
-    }
+  if (!InView(model, radius)) {
+    ++culled_;
+    return false;
   }
   const Key key{mesh, material, sprite};
   Bucket* bucket = lastBucket_ >= 0 ? &buckets_[static_cast<size_t>(lastBucket_)] : nullptr;
@@ -142,6 +145,69 @@ void WorldBatcher::Finish() {
       batch.instanceCount = static_cast<uint32_t>(b.items.size());
       instances_.insert(instances_.end(), b.items.begin(), b.items.end());
       batches_.push_back(batch);
+    }
+  }
+}
+
+bool DrawnAsStream(const DrawBatch& batch) {
+  if (batch.instanceCount < kStreamedInstances) return false;
+  const Mesh* mesh = MeshLibrary::Get().mesh(batch.mesh);
+  return mesh != nullptr && mesh->triangleCount() <= kStreamedTriangles;
+}
+
+void StreamBatch(const DrawBatch& batch, const std::vector<InstanceData>& instances, Vector3 eye,
+                 const DirectionalLight& light, std::vector<ColoredVertex>& out) {
+  const Mesh* mesh = MeshLibrary::Get().mesh(batch.mesh);
+  if (!mesh || batch.firstInstance + batch.instanceCount > instances.size()) return;
+  const std::vector<MeshVertex>& vertices = mesh->vertices();
+  const std::vector<uint16_t>& indices = mesh->indices();
+  const size_t corners = indices.size();
+  if (corners == 0) return;
+  // The triangles' corners in order, their colours already times the material's: the same for
+  // every instance of the batch.
+  constexpr size_t kMaxCorners = 3 * kStreamedTriangles;
+  Vector3 cornerAt[kMaxCorners], cornerNormal[kMaxCorners];
+  Color cornerColor[kMaxCorners];
+  if (corners > kMaxCorners) return;
+  const Color m = batch.materialColor;
+  for (size_t k = 0; k < corners; ++k) {
+    const MeshVertex& v = vertices[indices[k]];
+    cornerAt[k] = v.position;
+    cornerNormal[k] = v.normal;
+    cornerColor[k] = {v.color.r * m.r, v.color.g * m.g, v.color.b * m.b, v.color.a * m.a};
+  }
+  const Vector3 toLight = (-light.direction).normalized();
+  out.reserve(out.size() + static_cast<size_t>(batch.instanceCount) * corners);
+  for (uint32_t i = 0; i < batch.instanceCount; ++i) {
+    const InstanceData& d = instances[batch.firstInstance + i];
+    const float* r = d.rows;
+    // The world normal of the last corner: a flat stand-in's corners share theirs.
+    Vector3 lastNormal(0, 0, 0), n = Vector3::up();
+    bool haveNormal = false;
+    for (size_t k = 0; k < corners; ++k) {
+      const Vector3 p = cornerAt[k];
+      const Vector3 world(r[0] * p.x + r[1] * p.y + r[2] * p.z + r[3], r[4] * p.x + r[5] * p.y + r[6] * p.z + r[7],
+                          r[8] * p.x + r[9] * p.y + r[10] * p.z + r[11]);
+      // The vertex colour times the material (above), times the tint.
+      const Color base = cornerColor[k];
+      Color c{base.r * d.tint[0], base.g * d.tint[1], base.b * d.tint[2], base.a * d.tint[3]};
+      if (batch.look.lit) {
+        const Vector3 q = cornerNormal[k];
+        if (!haveNormal || q.x != lastNormal.x || q.y != lastNormal.y || q.z != lastNormal.z) {
+          n = Vector3(r[0] * q.x + r[1] * q.y + r[2] * q.z, r[4] * q.x + r[5] * q.y + r[6] * q.z, r[8] * q.x + r[9] * q.y + r[10] * q.z);
+          const float len = n.magnitude();
+          n = len > 1e-6f ? n / len : Vector3::up();
+          lastNormal = q;
+          haveNormal = true;
+        }
+        // Faces are drawn from both sides: light the side the eye sees.
+        const Vector3 seen = Vector3::Dot(n, eye - world) < 0.0f ? -n : n;
+        const float sun = std::max(Vector3::Dot(seen, toLight), 0.0f);
+        c.r *= light.ambient.r + light.color.r * sun;
+        c.g *= light.ambient.g + light.color.g * sun;
+        c.b *= light.ambient.b + light.color.b * sun;
+      }
+      out.push_back({world, c});
     }
   }
 }
@@ -191,33 +257,73 @@ void SubmitWorld(WorldBatcher& batcher, const Camera* camera) {
   batcher.Begin(camera ? &frustum : nullptr);
   const MeshLibrary& library = MeshLibrary::Get();
   const ScreenSize size = camera ? ScreenSizeOf(*camera) : ScreenSize{};
-  for (Renderer* r : Renderer::Enrolled(RendererKind::Mesh)) {
-    auto* mr = static_cast<MeshRenderer*>(r);
-    if (camera && !camera->RendersLayer(mr->gameObject().layer())) continue;
+  // Full meshes with stand-ins in view, held back until their triangles are counted.
+  struct FullDetail {
+    float pixels;
+    int32_t index, cheap;
+    const Material* material;
+    Matrix4x4 model;
+  };
+  static thread_local std::vector<FullDetail> full;
+  full.clear();
+  int64_t fullTriangles = 0;
+  const std::vector<Renderer*> meshes = Renderer::Enrolled(RendererKind::Mesh);
+  for (size_t i = 0, n = meshes.size(); i < n; ++i) {
+    // Renderers and transforms lie apart in memory: ask for them a few renderers ahead.
+    if (i + 8 < n) __builtin_prefetch(meshes[i + 8]);
+    if (i + 4 < n) meshes[i + 4]->objectTransform().Prefetch();
+    // A model's chain (holder, plane) is read on the way to its matrix.
+    if (i + 2 < n)
+      if (const Transform* up = meshes[i + 2]->objectTransform().knownParent()) {
+        up->Prefetch();
+        if (const Transform* top = up->knownParent()) top->Prefetch();
+      }
+    auto* mr = static_cast<MeshRenderer*>(meshes[i]);
+    if (camera && !camera->RendersLayer(mr->layer())) continue;
     mr->Sync();
     int32_t index = mr->meshIndex();
     const Mesh* mesh = library.mesh(index);
     if (!mesh) continue;
-    const Matrix4x4 model = mr->transform().localToWorldMatrix();
+    const Matrix4x4 model = mr->objectTransform().localToWorldMatrix();
     if (const int32_t cheap = library.standIn(index); cheap >= 0 && camera) {
       const Vector3 centre(model.at(0, 3), model.at(1, 3), model.at(2, 3));
-      if (size.PixelsAcross(centre, 2 * mesh->boundingRadius() * MaxAxisScale(model)) < MeshLibrary::kStandInPixels) {
+      const float pixels = size.PixelsAcross(centre, 2 * mesh->boundingRadius() * MaxAxisScale(model));
+      if (pixels < MeshLibrary::kStandInPixels) {
         index = cheap;
         mesh = library.mesh(cheap);
+      } else if (batcher.InView(model, mesh->boundingRadius())) {
+        full.push_back({pixels, index, cheap, mr->material().get(), model});
+        fullTriangles += mesh->triangleCount();
+        continue;
       }
     }
     batcher.Add(index, mr->material().get(), model, Color::white(), mesh->boundingRadius());
   }
+  if (fullTriangles > MeshLibrary::kFullDetailTriangles) {
+    // Over the budget: the largest on screen keep their meshes while it lasts.
+    std::sort(full.begin(), full.end(), [](const FullDetail& a, const FullDetail& b) { return a.pixels > b.pixels; });
+    int64_t left = MeshLibrary::kFullDetailTriangles;
+    for (FullDetail& f : full) {
+      const int32_t triangles = library.mesh(f.index)->triangleCount();
+      if (triangles <= left) {
+        left -= triangles;
+      } else {
+        left = 0;
+        f.index = f.cheap;
+      }
+    }
+  }
+  for (const FullDetail& f : full) batcher.Add(f.index, f.material, f.model, Color::white(), library.mesh(f.index)->boundingRadius());
   const int32_t quad = library.Find(MeshLibrary::kSpriteQuad);
   for (Renderer* r : Renderer::Enrolled(RendererKind::Sprite)) {
     auto* sr = static_cast<SpriteRenderer*>(r);
     if (sr->sprite().empty()) continue;
-    if (camera && !camera->RendersLayer(sr->gameObject().layer())) continue;
+    if (camera && !camera->RendersLayer(sr->layer())) continue;
     int32_t index = library.Find(MeshLibrary::SpriteMeshName(sr->sprite()));
     if (index < 0) index = quad;
     const Mesh* mesh = library.mesh(index);
     if (!mesh) continue;
-    batcher.Add(index, nullptr, sr->transform().localToWorldMatrix(), sr->color(), mesh->boundingRadius(), true);
+    batcher.Add(index, nullptr, sr->objectTransform().localToWorldMatrix(), sr->color(), mesh->boundingRadius(), true);
   }
   batcher.Finish();
 }

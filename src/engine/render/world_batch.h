@@ -11,7 +11,9 @@
 #include "engine/core/color.h"
 #include "engine/core/matrix4x4.h"
 #include "engine/core/vector.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/render/world_vertices.h"
 
 namespace engine {
 
@@ -55,6 +57,8 @@ class WorldBatcher {
   // mesh's bounding radius before scale. `sprite` batches apart from meshes of the same
   // material and is always flat and blended. False when culled or the mesh is unknown.
   bool Add(int32_t mesh, const Material* material, const Matrix4x4& model, Color tint, float radius, bool sprite = false);
+  // Whether Add would keep an instance at `model` of a mesh of bounding radius `radius`.
+  bool InView(const Matrix4x4& model, float radius) const;
   // Lays the batches out: opaque ones first, then the blended ones, each a contiguous run of
   // instances().
   void Finish();
@@ -99,12 +103,28 @@ class WorldBatcher {
 void WriteInstanceRows(const Matrix4x4& model, float rows[12]);
 float MaxAxisScale(const Matrix4x4& model);
 
+// Stand-ins come in their thousands at full fleets, a triangle or two each. A software
+// rasteriser runs its whole vertex pipeline once per instance, so such batches draw far faster
+// as one stream of triangles already in world space, coloured and lit as the mesh shader would
+// light them; on any GPU the stream is no more data than the instances. True for a batch of a
+// mesh of at most kStreamedTriangles triangles with at least kStreamedInstances instances.
+inline constexpr int32_t kStreamedTriangles = 2;
+inline constexpr uint32_t kStreamedInstances = 64;
+bool DrawnAsStream(const DrawBatch& batch);
+// Appends the batch's triangles to `out`: each instance's mesh in world space, the vertex
+// colour times the tint and the material colour, lit by `light` as seen from `eye` when the
+// batch is lit (the mesh shader's arithmetic).
+void StreamBatch(const DrawBatch& batch, const std::vector<InstanceData>& instances, Vector3 eye,
+                 const DirectionalLight& light, std::vector<ColoredVertex>& out);
+
 class Camera;
 // Screen pixels per world unit at unit distance in front of a perspective camera (0 for an
 // orthographic one): what decides whether a thing is drawn as its stand-in.
 float PixelsPerUnitAtUnitDistance(const Camera& camera);
 // Reads every enrolled mesh and sprite renderer of the current engine into `batcher`
-// (Begin .. Finish included), culled by `camera`'s view when given.
+// (Begin .. Finish included), culled by `camera`'s view when given. With a camera, a mesh
+// with a stand-in draws the stand-in under MeshLibrary::kStandInPixels, and the full meshes
+// in view stay within MeshLibrary::kFullDetailTriangles, the largest on screen first.
 void SubmitWorld(WorldBatcher& batcher, const Camera* camera);
 
 }  // namespace engine

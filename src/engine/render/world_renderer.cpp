@@ -122,8 +122,15 @@ struct WorldRenderer::State {
   GlProgram meshProgram, coloredProgram, texturedProgram;
   std::vector<GpuMesh> meshes;
   GlBuffer instanceBuffer{GL_ARRAY_BUFFER, GL_STREAM_DRAW};
-  GlVertexArray coloredVao, texturedVao;
+  GlVertexArray coloredVao, texturedVao, streamedVao;
   GlBuffer coloredBuffer{GL_ARRAY_BUFFER, GL_STREAM_DRAW}, texturedBuffer{GL_ARRAY_BUFFER, GL_STREAM_DRAW};
+  // The batches drawn as streams (DrawnAsStream), one after the other, with where each starts.
+  GlBuffer streamedBuffer{GL_ARRAY_BUFFER, GL_STREAM_DRAW};
+  std::vector<ColoredVertex> streamed;
+  std::vector<size_t> streamedFirst;  // by batch; meaningful for streamed batches only
+  // The instances of the batches drawn instanced, with where each batch's run starts.
+  std::vector<InstanceData> drawnInstances;
+  std::vector<size_t> drawnFirst;
   std::unordered_map<const Texture2D*, GpuTexture> textures;
   WorldBatcher batcher;
   TrailRibbons trails;
@@ -145,6 +152,8 @@ struct WorldRenderer::State {
     instanceBuffer.Release();
     coloredVao.Release();
     texturedVao.Release();
+    streamedVao.Release();
+    streamedBuffer.Release();
     coloredBuffer.Release();
     texturedBuffer.Release();
     for (auto& [key, t] : textures)
@@ -204,6 +213,9 @@ bool WorldRenderer::Init() {
   s.instanceBuffer.Upload(nullptr, 0);
   s.coloredBuffer.Upload(nullptr, 0);
   s.texturedBuffer.Upload(nullptr, 0);
+  s.streamedBuffer.Upload(nullptr, 0);
+  s.streamedVao.Attribute(s.streamedBuffer, 0, 3, GL_FLOAT, sizeof(ColoredVertex), offsetof(ColoredVertex, position));
+  s.streamedVao.Attribute(s.streamedBuffer, 1, 4, GL_FLOAT, sizeof(ColoredVertex), offsetof(ColoredVertex, color));
   s.coloredVao.Attribute(s.coloredBuffer, 0, 3, GL_FLOAT, sizeof(ColoredVertex), offsetof(ColoredVertex, position));
   s.coloredVao.Attribute(s.coloredBuffer, 1, 4, GL_FLOAT, sizeof(ColoredVertex), offsetof(ColoredVertex, color));
   s.texturedVao.Attribute(s.texturedBuffer, 0, 3, GL_FLOAT, sizeof(TexturedVertex), offsetof(TexturedVertex, position));
@@ -222,9 +234,32 @@ bool WorldRenderer::Init() {
 
 void WorldRenderer::DrawMeshBatches(const Matrix4x4& viewProj, Vector3 eye, RenderStats& stats) {
   State& s = *state_;
+  const auto& batches = s.batcher.batches();
+  // The batches of stand-ins by the thousand, as lit world-space triangles in one upload.
+  s.streamed.clear();
+  s.streamedFirst.assign(batches.size(), 0);
+  // The instances of the other batches, packed: the streamed ones need no upload of their own.
+  s.drawnInstances.clear();
+  s.drawnFirst.assign(batches.size(), 0);
+  const auto& allInstances = s.batcher.instances();
+  for (size_t i = 0; i < batches.size(); ++i) {
+    const DrawBatch& b = batches[i];
+    if (!DrawnAsStream(b)) {
+      s.drawnFirst[i] = s.drawnInstances.size();
+      s.drawnInstances.insert(s.drawnInstances.end(), allInstances.begin() + b.firstInstance,
+                              allInstances.begin() + b.firstInstance + b.instanceCount);
+      continue;
+    }
+    s.streamedFirst[i] = s.streamed.size();
+    StreamBatch(b, allInstances, eye, light_, s.streamed);
+  }
+  if (!s.streamed.empty()) {
+    s.streamedBuffer.Upload(s.streamed.data(), s.streamed.size() * sizeof(ColoredVertex));
+    s.coloredProgram.Use();
+    s.coloredProgram.SetMatrix("uViewProj", viewProj);
+  }
   // Meshes: one instanced call per batch, opaque batches first with depth writes.
-  const auto& instances = s.batcher.instances();
-  s.instanceBuffer.Upload(instances.data(), instances.size() * sizeof(InstanceData));
+  s.instanceBuffer.Upload(s.drawnInstances.data(), s.drawnInstances.size() * sizeof(InstanceData));
   s.meshProgram.Use();
   s.meshProgram.SetMatrix("uViewProj", viewProj);
   s.meshProgram.SetVec3("uEye", eye);
@@ -233,7 +268,9 @@ void WorldRenderer::DrawMeshBatches(const Matrix4x4& viewProj, Vector3 eye, Rend
   s.meshProgram.SetVec3("uAmbient", Rgb(light_.ambient));
   const MeshLibrary& library = MeshLibrary::Get();
   bool blending = false;
-  for (const DrawBatch& b : s.batcher.batches()) {
+  bool meshProgramInUse = true;
+  for (size_t i = 0; i < batches.size(); ++i) {
+    const DrawBatch& b = batches[i];
     if (b.mesh < 0 || static_cast<size_t>(b.mesh) >= s.meshes.size()) continue;
     if (b.look.transparent != blending) {
       blending = b.look.transparent;
@@ -242,9 +279,21 @@ void WorldRenderer::DrawMeshBatches(const Matrix4x4& viewProj, Vector3 eye, Rend
         glDepthMask(GL_FALSE);
       }
     }
+    const int32_t triangles = library.meshes()[static_cast<size_t>(b.mesh)].triangleCount();
+    if (DrawnAsStream(b)) {
+      if (meshProgramInUse) s.coloredProgram.Use();
+      meshProgramInUse = false;
+      s.streamedVao.Bind();
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(s.streamedFirst[i]), static_cast<GLsizei>(b.instanceCount) * triangles * 3);
+      ++stats.drawCalls;
+      stats.triangles += triangles * static_cast<int32_t>(b.instanceCount);
+      continue;
+    }
+    if (!meshProgramInUse) s.meshProgram.Use();
+    meshProgramInUse = true;
     GpuMesh& g = s.meshes[static_cast<size_t>(b.mesh)];
     constexpr GLsizei kStride = sizeof(InstanceData);
-    const size_t base = static_cast<size_t>(b.firstInstance) * sizeof(InstanceData);
+    const size_t base = s.drawnFirst[i] * sizeof(InstanceData);
     // GL 3.3 has no base instance: the batch's run is found by the attribute offsets.
     for (GLuint row = 0; row < 3; ++row)
       g.vao.Attribute(s.instanceBuffer, 3 + row, 4, GL_FLOAT, kStride, base + offsetof(InstanceData, rows) + row * 4 * sizeof(float),
@@ -254,7 +303,7 @@ void WorldRenderer::DrawMeshBatches(const Matrix4x4& viewProj, Vector3 eye, Rend
     s.meshProgram.SetInt("uLit", b.look.lit ? 1 : 0);
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(b.instanceCount));
     ++stats.drawCalls;
-    stats.triangles += library.meshes()[static_cast<size_t>(b.mesh)].triangleCount() * static_cast<int32_t>(b.instanceCount);
+    stats.triangles += triangles * static_cast<int32_t>(b.instanceCount);
   }
 
   if (blending) {
@@ -326,7 +375,7 @@ void WorldRenderer::Render(int widthPx, int heightPx, RenderStats& stats) {
   const Frustum frustum = Frustum::FromViewProjection(viewProj);
   s.effects.clear();
   s.trails.Update(now, view, &frustum);
-  s.effects = s.trails.vertices();
+  s.trails.SwapVertices(s.effects);
   s.particles.Update(dt, view, s.effects);
   s.labels->Update(view);
 

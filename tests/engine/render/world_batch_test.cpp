@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -75,6 +76,22 @@ TEST_F(WorldBatcher, InstanceRowsCarryTheWorldPose) {
   EXPECT_FLOAT_EQ(rows[3], 5.0f);
   EXPECT_FLOAT_EQ(rows[7], 2.0f);
   EXPECT_FLOAT_EQ(rows[11], 0.0f);
+}
+
+TEST_F(WorldBatcher, TheCameraDrawsTheLayersInItsMaskAsTheyAreNow) {
+  engine::Camera* camera = AddCamera();
+  camera->cullingMask(1 << 3);
+  MeshRenderer* plane = AddPlane(Vector3(0, 0, 0), nullptr, "bullet");
+  plane->gameObject().layer(3);
+  engine::SubmitWorld(batcher, camera);
+  EXPECT_EQ(batcher.instances().size(), 1u);
+  // A layer changed while the renderer is enabled counts from the next frame on.
+  plane->gameObject().layer(4);
+  engine::SubmitWorld(batcher, camera);
+  EXPECT_TRUE(batcher.instances().empty());
+  plane->gameObject().layer(3);
+  engine::SubmitWorld(batcher, camera);
+  EXPECT_EQ(batcher.instances().size(), 1u);
 }
 
 TEST_F(WorldBatcher, InactiveDestroyedAndUnknownRenderersAreLeftOut) {
@@ -164,11 +181,13 @@ TEST_F(WorldBatcher, PlanesAndShadowsAFewPixelsAcrossDrawTheirStandIns) {
   AddPlane(Vector3(2, 0, 590), paint, "plane_host_0");  // hosts have no stand-in
   engine::SubmitWorld(batcher, camera);
   using Row = std::pair<std::string, uint32_t>;
-  EXPECT_EQ(BatchMeshes(batcher), (std::vector<Row>{{"plane_child_0", 1},
-                                                    {"plane_child_far_0", 2},
-                                                    {"plane_host_0", 1},
-                                                    {"shadow_far", 1},
-                                                    {"shadow", 1}}));
+  std::vector<Row> batches = BatchMeshes(batcher);
+  std::sort(batches.begin(), batches.end());
+  EXPECT_EQ(batches, (std::vector<Row>{{"plane_child_0", 1},
+                                       {"plane_child_far_0", 2},
+                                       {"plane_host_0", 1},
+                                       {"shadow", 1},
+                                       {"shadow_far", 1}}));
   const engine::MeshLibrary& library = engine::MeshLibrary::Get();
   for (int32_t row = 0; row < engine::MeshLibrary::kSkinRows; ++row) {
     const int32_t full = library.Find(engine::MeshLibrary::ChildPlaneName(row));
@@ -177,9 +196,76 @@ TEST_F(WorldBatcher, PlanesAndShadowsAFewPixelsAcrossDrawTheirStandIns) {
     EXPECT_EQ(standIn->triangleCount(), 1) << row;
     EXPECT_LE(standIn->boundingRadius(), library.mesh(full)->boundingRadius() + 1e-4f) << row;
   }
-  EXPECT_EQ(library.mesh(library.standIn(library.Find("shadow")))->triangleCount(), 2);
+  EXPECT_EQ(library.mesh(library.standIn(library.Find("shadow")))->triangleCount(), 1);
 
   // Without a camera (and so without a screen to measure on) everything draws in full.
   engine::SubmitWorld(batcher, nullptr);
   for (const Row& r : BatchMeshes(batcher)) EXPECT_EQ(r.first.find("_far"), std::string::npos) << r.first;
+}
+
+TEST_F(WorldBatcher, FullMeshesPastTheBudgetDrawTheirStandInsTheSmallestFirst) {
+  engine::Camera* camera = AddCamera();  // at z = -10 looking along +z
+  auto paint = Mat(engine::Color::red());
+  const engine::MeshLibrary& library = engine::MeshLibrary::Get();
+  const int32_t planeTriangles = library.mesh(library.Find("plane_child_0"))->triangleCount();
+  // Rows of planes 15 to 30 units from the camera: every one far above the stand-in size,
+  // together well past the budget.
+  const int count = 2 * engine::MeshLibrary::kFullDetailTriangles / planeTriangles;
+  for (int i = 0; i < count; ++i)
+    AddPlane(Vector3(static_cast<float>(i % 10) - 4.5f, static_cast<float>(i / 10 % 10) - 4.5f, 5.0f + static_cast<float>(i / 100)), paint);
+  engine::SubmitWorld(batcher, camera);
+  int64_t fullTriangles = 0;
+  float nearestStandIn = 1e9f, farthestFull = 0;
+  uint32_t drawn = 0;
+  for (const engine::DrawBatch& b : batcher.batches()) {
+    const bool full = b.mesh == library.Find("plane_child_0");
+    drawn += b.instanceCount;
+    if (full) fullTriangles += static_cast<int64_t>(b.instanceCount) * planeTriangles;
+    for (uint32_t k = 0; k < b.instanceCount; ++k) {
+      const float z = batcher.instances()[b.firstInstance + k].rows[11];
+      if (full) {
+        farthestFull = std::max(farthestFull, z);
+      } else {
+        nearestStandIn = std::min(nearestStandIn, z);
+      }
+    }
+  }
+  EXPECT_EQ(drawn, static_cast<uint32_t>(count)) << "every plane is drawn, one way or the other";
+  EXPECT_LE(fullTriangles, engine::MeshLibrary::kFullDetailTriangles);
+  EXPECT_GT(fullTriangles, engine::MeshLibrary::kFullDetailTriangles - planeTriangles);
+  EXPECT_LE(farthestFull, nearestStandIn) << "the nearest (largest on screen) keep their meshes";
+}
+
+TEST_F(WorldBatcher, StandInsByTheThousandStreamAsLitWorldTriangles) {
+  engine::Camera* camera = AddCamera();
+  auto paint = Mat(engine::Color(0.5f, 1.0f, 0.25f, 1.0f));
+  // Far enough for the stand-in: under 3 px each.
+  for (uint32_t i = 0; i < engine::kStreamedInstances; ++i) AddPlane(Vector3(static_cast<float>(i) - 32.0f, 0, 590), paint);
+  engine::SubmitWorld(batcher, camera);
+  ASSERT_EQ(batcher.batches().size(), 1u);
+  const engine::DrawBatch& batch = batcher.batches()[0];
+  ASSERT_TRUE(engine::DrawnAsStream(batch));
+  const engine::Mesh& mesh = *engine::MeshLibrary::Get().mesh(batch.mesh);
+  engine::DirectionalLight light;
+  light.direction = Vector3::down();  // straight onto the arrowhead's face
+  const Vector3 eye = camera->transform().position();
+  std::vector<engine::ColoredVertex> out;
+  engine::StreamBatch(batch, batcher.instances(), eye, light, out);
+  ASSERT_EQ(out.size(), static_cast<size_t>(batch.instanceCount) * mesh.indices().size());
+  for (uint32_t i = 0; i < batch.instanceCount; ++i) {
+    const float* rows = batcher.instances()[batch.firstInstance + i].rows;
+    for (size_t k = 0; k < mesh.indices().size(); ++k) {
+      const engine::ColoredVertex& v = out[i * mesh.indices().size() + k];
+      const Vector3 corner = mesh.vertices()[mesh.indices()[k]].position;
+      EXPECT_NEAR(v.position.x, corner.x + rows[3], 1e-4f);
+      EXPECT_NEAR(v.position.z, corner.z + rows[11], 1e-4f);
+      // Lit as the mesh shader lights it: the material times ambient plus the full sun.
+      EXPECT_NEAR(v.color.g, 1.0f * (light.ambient.g + light.color.g), 1e-4f);
+      EXPECT_NEAR(v.color.r, 0.5f * (light.ambient.r + light.color.r), 1e-4f);
+    }
+  }
+  // A handful of stand-ins stays with the instanced draw.
+  engine::DrawBatch few = batch;
+  few.instanceCount = engine::kStreamedInstances - 1;
+  EXPECT_FALSE(engine::DrawnAsStream(few));
 }

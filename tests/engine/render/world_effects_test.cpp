@@ -77,6 +77,81 @@ TEST_F(TrailRibbons, TrailsOutsideTheViewAreNotBuilt) {
   for (const auto& v : ribbons.vertices()) EXPECT_LT(v.position.x, 50.0f);
 }
 
+TEST_F(TrailRibbons, ATrailUnderAPixelWideIsOneTriangleToItsOldestPoint) {
+  struct Case {
+    const char* what;
+    float eyeHeight;
+    size_t vertices;  // 0: the full ribbon (more than one segment of two triangles)
+  };
+  // 0.2 units wide at 100 px per unit at unit distance: 20 px at 1 unit, 0.2 px at 100.
+  const Case cases[] = {{"close: the ribbon with its bends", 1.0f, 0}, {"far: one triangle", 100.0f, 3}};
+  for (const Case& c : cases) {
+    engine::SceneObject* o = scene().CreateObject(c.what);
+    o->AddComponent<engine::TrailRenderer>()->time(1.0f);
+    engine::ViewAxes view{Vector3(0, c.eyeHeight, 0), Vector3::right(), Vector3::forward()};
+    view.pixelsPerUnit = 100.0f;
+    engine::TrailRibbons ribbons;
+    for (int i = 0; i < 5; ++i) {
+      o->transform().position(Vector3(static_cast<float>(i), 0, static_cast<float>(i % 2)));
+      ribbons.Update(0.1 * i, view);
+    }
+    const auto& v = ribbons.vertices();
+    if (c.vertices == 0) {
+      EXPECT_GT(v.size(), 6u) << c.what;
+    } else {
+      ASSERT_EQ(v.size(), c.vertices) << c.what;
+      // From the head's width, bright, to a point at the oldest point, faded.
+      EXPECT_EQ(v[2].position, Vector3(0, 0, 0)) << c.what;
+      EXPECT_GT(v[0].color.a, v[2].color.a) << c.what;
+      EXPECT_NEAR(Vector3::Distance(v[0].position, v[1].position), 0.2f, 1e-4f) << c.what;
+    }
+    scene().Destroy(o);
+    engine.Step(0.0);
+  }
+}
+
+TEST_F(TrailRibbons, RibbonsPastTheBudgetDrawTheirStandIns) {
+  // A thousand trails 20 px wide: their full ribbons would be far past the budget.
+  std::vector<engine::SceneObject*> objects;
+  for (int i = 0; i < 1000; ++i) {
+    objects.push_back(scene().CreateObject("plane"));
+    objects.back()->AddComponent<engine::TrailRenderer>()->time(10.0f);
+  }
+  engine::ViewAxes view{Vector3(0, 1, 0), Vector3::right(), Vector3::forward()};
+  view.pixelsPerUnit = 100.0f;
+  engine::TrailRibbons ribbons;
+  for (int step = 0; step < 6; ++step) {
+    for (size_t i = 0; i < objects.size(); ++i)
+      objects[i]->transform().position(Vector3(static_cast<float>(step), 0, 0.001f * static_cast<float>(i)));
+    ribbons.Update(0.1 * step, view);
+  }
+  const size_t triangles = ribbons.vertices().size() / 3;
+  EXPECT_LE(triangles, static_cast<size_t>(engine::TrailRibbons::kFullRibbonTriangles) + objects.size());
+  EXPECT_GT(triangles, static_cast<size_t>(engine::TrailRibbons::kFullRibbonTriangles) / 2) << "some keep their ribbons";
+}
+
+TEST_F(TrailRibbons, ARendererInAFreedSlotStartsWithoutTheOldPath) {
+  engine::TrailRibbons ribbons;
+  engine::SceneObject* first = scene().CreateObject("first");
+  first->AddComponent<engine::TrailRenderer>()->time(10.0f);
+  for (int i = 0; i < 3; ++i) {
+    first->transform().position(Vector3(static_cast<float>(i), 0, 0));
+    ribbons.Update(0.1 * i, kView);
+  }
+  scene().Destroy(first);
+  engine.Step(0.0);
+  // Objects made now may take the freed slots; none of them inherits the old trail.
+  std::vector<engine::SceneObject*> fresh;
+  for (int i = 0; i < 8; ++i) {
+    fresh.push_back(scene().CreateObject("fresh"));
+    fresh.back()->AddComponent<engine::TrailRenderer>()->time(10.0f);
+    fresh.back()->transform().position(Vector3(50, 0, static_cast<float>(i)));
+  }
+  ribbons.Update(0.4, kView);
+  EXPECT_TRUE(ribbons.vertices().empty()) << "one point each: nothing to draw yet";
+  EXPECT_EQ(ribbons.trailCount(), fresh.size());
+}
+
 TEST_F(ParticleField, PlayFiresABurstThatDiesWithItsLifetime) {
   engine::SceneObject* o = scene().CreateObject("boom");
   auto* ps = o->AddComponent<engine::ParticleSystem>();
