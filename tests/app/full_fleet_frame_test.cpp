@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string RunCommand(const std::string& command, int* status) {
+[[maybe_unused]] std::string RunCommand(const std::string& command, int* status) {
   std::string out;
   FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
   if (!pipe) {

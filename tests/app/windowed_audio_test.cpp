@@ -57,7 +57,7 @@ std::vector<int16_t> ReadSamples(const fs::path& path) {
 }
 
 // The loudest sample between two output frames (clipped to the capture).
-int Peak(const std::vector<int16_t>& samples, int64_t fromFrame, int64_t toFrame) {
+[[maybe_unused]] int Peak(const std::vector<int16_t>& samples, int64_t fromFrame, int64_t toFrame) {
   const int64_t frames = static_cast<int64_t>(samples.size()) / kChannels;
   fromFrame = std::clamp<int64_t>(fromFrame, 0, frames);
   toFrame = std::clamp<int64_t>(toFrame, 0, frames);
@@ -68,7 +68,7 @@ int Peak(const std::vector<int16_t>& samples, int64_t fromFrame, int64_t toFrame
 }
 
 // The mixer frame the input script noted for its `what` line ("click StartBtn", "key D").
-int64_t FrameOf(const std::string& log, const std::string& what) {
+[[maybe_unused]] int64_t FrameOf(const std::string& log, const std::string& what) {
   std::smatch m;
   const std::regex line("input script: " + what + "[^\n]*\\(audio frame ([0-9]+)\\)");
   return std::regex_search(log, m, line) ? std::stoll(m[1]) : -1;
