@@ -40,7 +40,18 @@ void TrailRibbons::Update(double now, const ViewAxes& view, const Frustum* frust
   for (size_t i = 0, n = enrolled.size(); i < n; ++i) {
     // Renderers and transforms lie apart in memory: ask for them a few trails ahead.
     if (i + 8 < n) __builtin_prefetch(enrolled[i + 8]);
-    if (i + 4 < n) enrolled[i + 4]->objectTransform().Prefetch();
+    if (i + 4 < n) {
+      const Renderer* ahead = enrolled[i + 4];
+      ahead->objectTransform().Prefetch();
+      // Its trail too (kept apart from the renderer, a few cache lines long): the header, the
+      // ring's ends and the points the walk reads.
+      const uint32_t index = ahead->id().index;
+      if (index < slotOf_.size())
+        if (const uint32_t slot = slotOf_[index]; slot != 0 && slot <= trails_.size()) {
+          const char* at = reinterpret_cast<const char*>(&trails_[slot - 1]);
+          for (size_t line = 0; line < sizeof(Trail); line += 64) __builtin_prefetch(at + line);
+        }
+    }
     auto* tr = static_cast<TrailRenderer*>(enrolled[i]);
     Trail& trail = TrailOf(*tr);
     // A pooled object back in play, or a cleared trail, starts without its old path.
