@@ -358,12 +358,20 @@ void SubmitWorld(WorldBatcher& batcher, const Camera* camera) {
   for (size_t i = 0, n = meshes.size(); i < n; ++i) {
     // Renderers and transforms lie apart in memory: ask for them a few renderers ahead.
     if (i + 8 < n) __builtin_prefetch(meshes[i + 8]);
-    if (i + 4 < n) meshes[i + 4]->objectTransform().Prefetch();
+    if (i + 4 < n) {
+      const Transform& ahead = meshes[i + 4]->objectTransform();
+      ahead.Prefetch();
+      ahead.PrefetchMatrix();
+    }
     // A model's chain (holder, plane) is read on the way to its matrix.
     if (i + 2 < n)
       if (const Transform* up = meshes[i + 2]->objectTransform().knownParent()) {
         up->Prefetch();
-        if (const Transform* top = up->knownParent()) top->Prefetch();
+        up->PrefetchMatrix();
+        if (const Transform* top = up->knownParent()) {
+          top->Prefetch();
+          top->PrefetchMatrix();
+        }
       }
     auto* mr = static_cast<MeshRenderer*>(meshes[i]);
     if (camera && !camera->RendersLayer(mr->layer())) continue;
