@@ -12,6 +12,10 @@ namespace engine {
 
 namespace {
 Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+// Color::LerpUnclamped's arithmetic, inline: ten thousand trails fade a colour each a frame.
+inline Color Fade(const Color& a, const Color& b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
 }  // namespace
 
 TrailRibbons::Trail& TrailRibbons::TrailOf(const TrailRenderer& renderer) {
@@ -116,8 +120,8 @@ void TrailRibbons::Record(Trail& trail, const TrailRenderer& renderer, Vector3 h
   while (trail.points.size() > kMaxPoints) trail.points.pop_front();
 }
 
-void TrailRibbons::Emit(const Trail& trail, const TrailRenderer& renderer, Vector3 head, double now, const ViewAxes& view,
-                        bool standIn) {
+void TrailRibbons::Emit(const Trail& trail, const TrailRenderer& renderer, const Vector3& head, double now,
+                        const ViewAxes& view, bool standIn) {
   const Color tint = renderer.material() ? renderer.material()->color() : Color::white();
   const float life = renderer.time();
   // A ribbon under a pixel wide shows neither bends nor taper: its stand-in is one triangle
@@ -132,8 +136,10 @@ void TrailRibbons::Emit(const Trail& trail, const TrailRenderer& renderer, Vecto
     const float half = renderer.width() * 0.5f;
     const Color headColor = Times(renderer.startColor(), tint);
     const float t = std::clamp(static_cast<float>(now - tail.time) / life, 0.0f, 1.0f);
-    const Color tailColor = Times(Color::LerpUnclamped(renderer.startColor(), renderer.endColor(), t), tint);
-    vertices_.insert(vertices_.end(), {{head - side * half, headColor}, {head + side * half, headColor}, {tail.position, tailColor}});
+    const Color tailColor = Times(Fade(renderer.startColor(), renderer.endColor(), t), tint);
+    vertices_.push_back({head - side * half, headColor});
+    vertices_.push_back({head + side * half, headColor});
+    vertices_.push_back({tail.position, tailColor});
     return;
   }
   // The path from the newest point (the head, now) back to the oldest.
@@ -157,7 +163,7 @@ void TrailRibbons::Emit(const Trail& trail, const TrailRenderer& renderer, Vecto
     Vector3 side = Vector3::Cross(along, view.eye - samples[i].p).normalized();
     const float t = std::clamp(samples[i].age / life, 0.0f, 1.0f);
     const float half = renderer.width() * 0.5f * (1.0f - 0.6f * t);
-    const Color c = Times(Color::LerpUnclamped(renderer.startColor(), renderer.endColor(), t), tint);
+    const Color c = Times(Fade(renderer.startColor(), renderer.endColor(), t), tint);
     Vector3 l = samples[i].p - side * half, r = samples[i].p + side * half;
     if (i > 0) {
       vertices_.insert(vertices_.end(), {{prevL, prevC}, {prevR, prevC}, {r, c}, {prevL, prevC}, {r, c}, {l, c}});
