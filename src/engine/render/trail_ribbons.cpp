@@ -40,6 +40,9 @@ void TrailRibbons::Update(double now, const ViewAxes& view, const Frustum* frust
   vertices_.clear();
   visible_.clear();
   int64_t fullTriangles = 0;
+  // How many trails this frame has seen: when that is all of them, none is to be forgotten
+  // and the walk over every trail below (a cache line each) is not needed.
+  size_t seen = 0;
   const std::vector<Renderer*> enrolled = Renderer::Enrolled(RendererKind::Trail);
   for (size_t i = 0, n = enrolled.size(); i < n; ++i) {
     // Renderers and transforms lie apart in memory: ask for them a few trails ahead.
@@ -64,6 +67,7 @@ void TrailRibbons::Update(double now, const ViewAxes& view, const Frustum* frust
       trail.clearCount = tr->clearCount();
       trail.enableCount = tr->enableCount();
     }
+    if (trail.seenFrame != frame_) ++seen;
     trail.seenFrame = frame_;
     const Vector3 head = tr->objectTransform().position();
     Record(trail, *tr, head, now);
@@ -97,6 +101,7 @@ void TrailRibbons::Update(double now, const ViewAxes& view, const Frustum* frust
   for (const Visible& v : visible_) Emit(trails_[v.trail], *v.renderer, v.head, now, view, v.pixels < kStandInPixels);
   // Trails not drawn this frame (disabled or destroyed) are forgotten: the last trail takes
   // the place of each one that goes.
+  if (seen == trails_.size()) return;
   for (size_t i = 0; i < trails_.size();) {
     if (trails_[i].seenFrame == frame_) {
       ++i;
