@@ -206,9 +206,8 @@ void StreamBatch(const DrawBatch& batch, const std::vector<InstanceData>& instan
   }
   const Vector3 toLight = (-light.direction).normalized();
   const bool lit = batch.look.lit;
-  const size_t base = out.size();
-  out.resize(base + static_cast<size_t>(batch.instanceCount) * corners);
-  ColoredVertex* write = out.data() + base;
+  // Reserved, not resized: each vertex is written once, in order.
+  out.reserve(out.size() + static_cast<size_t>(batch.instanceCount) * corners);
   const InstanceData* first = instances.data() + batch.firstInstance;
 
   uint32_t i = 0;
@@ -236,6 +235,8 @@ void StreamBatch(const DrawBatch& batch, const std::vector<InstanceData>& instan
         ny = Select(usable, ny / len, one);
         nz = Select(usable, nz / len, zero);
       }
+      Lanes wxs[kMaxCorners], wys[kMaxCorners], wzs[kMaxCorners], crs[kMaxCorners], cgs[kMaxCorners], cbs[kMaxCorners],
+          cas[kMaxCorners];
       for (size_t k = 0; k < corners; ++k) {
         const Vector3 p = cornerAt[k];
         const Lanes wx = r[0] * p.x + r[1] * p.y + r[2] * p.z + r[3];
@@ -257,12 +258,17 @@ void StreamBatch(const DrawBatch& batch, const std::vector<InstanceData>& instan
           cg *= ambientG + sunG * sun;
           cb *= ambientB + sunB * sun;
         }
-        for (int lane = 0; lane < 4; ++lane) {
-          ColoredVertex& v = write[static_cast<size_t>(i + lane) * corners + k];
-          v.position = {wx[lane], wy[lane], wz[lane]};
-          v.color = {cr[lane], cg[lane], cb[lane], ca[lane]};
-        }
+        wxs[k] = wx;
+        wys[k] = wy;
+        wzs[k] = wz;
+        crs[k] = cr;
+        cgs[k] = cg;
+        cbs[k] = cb;
+        cas[k] = ca;
       }
+      for (int lane = 0; lane < 4; ++lane)
+        for (size_t k = 0; k < corners; ++k)
+          out.push_back({{wxs[k][lane], wys[k][lane], wzs[k][lane]}, {crs[k][lane], cgs[k][lane], cbs[k][lane], cas[k][lane]}});
     }
   }
   for (; i < batch.instanceCount; ++i) {
@@ -294,7 +300,7 @@ void StreamBatch(const DrawBatch& batch, const std::vector<InstanceData>& instan
         c.g *= light.ambient.g + light.color.g * sun;
         c.b *= light.ambient.b + light.color.b * sun;
       }
-      write[static_cast<size_t>(i) * corners + k] = {world, c};
+      out.push_back({world, c});
     }
   }
 }
