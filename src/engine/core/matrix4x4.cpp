@@ -14,7 +14,10 @@ Matrix4x4 Matrix4x4::Translate(Vector3 t) {
 }
 
 Matrix4x4 Matrix4x4::Rotate(Quaternion q) {
-  q = Quaternion::Normalize(q);
+  // A rotation whose squared length is exactly one comes out of Normalize unchanged (the root
+  // is one, and each lane divided by one is itself): the square root and the division are
+  // skipped for it, bit for bit the same matrix. Most world matrices are made from such.
+  if (Quaternion::Dot(q, q) != 1.0f) q = Quaternion::Normalize(q);
   float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
   float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
   float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;

@@ -13,6 +13,32 @@
 namespace engine {
 
 namespace {
+// Matrix4x4::TRS written straight into `r`, with exactly its arithmetic (Rotate's entries, each
+// column times its scale): inline here, so the thousands of world matrices a frame makes read
+// the local values where they lie instead of passing them through the stack.
+inline void WriteTRS(Matrix4x4& r, const Vector3& t, Quaternion q, const Vector3& s) {
+  if (Quaternion::Dot(q, q) != 1.0f) q = Quaternion::Normalize(q);
+  const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+  const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+  const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+  r.m[0][0] = (1 - 2 * (yy + zz)) * s.x;
+  r.m[0][1] = 2 * (xy + wz) * s.x;
+  r.m[0][2] = 2 * (xz - wy) * s.x;
+  r.m[0][3] = 0;
+  r.m[1][0] = 2 * (xy - wz) * s.y;
+  r.m[1][1] = (1 - 2 * (xx + zz)) * s.y;
+  r.m[1][2] = 2 * (yz + wx) * s.y;
+  r.m[1][3] = 0;
+  r.m[2][0] = 2 * (xz + wy) * s.z;
+  r.m[2][1] = 2 * (yz - wx) * s.z;
+  r.m[2][2] = (1 - 2 * (xx + yy)) * s.z;
+  r.m[2][3] = 0;
+  r.m[3][0] = t.x;
+  r.m[3][1] = t.y;
+  r.m[3][2] = t.z;
+  r.m[3][3] = 1;
+}
+
 float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 Vector3 SafeDiv(Vector3 a, Vector3 b) { return {SafeDiv(a.x, b.x), SafeDiv(a.y, b.y), SafeDiv(a.z, b.z)}; }
 }  // namespace
@@ -151,9 +177,12 @@ const Matrix4x4& Transform::CheckedMatrix() const {
     // The parent's matrix times the identity is the parent's matrix: a model under its holder
     // (the common case) costs no arithmetic.
     localToWorld_ = par->CheckedMatrix();
+  } else if (par) {
+    Matrix4x4 local;
+    WriteTRS(local, localPosition_, localRotation_, localScale_);
+    localToWorld_ = par->CheckedMatrix() * local;
   } else {
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    localToWorld_ = par ? par->CheckedMatrix() * local : local;
+    WriteTRS(localToWorld_, localPosition_, localRotation_, localScale_);
   }
   fresh_ |= kMatrix;
   return localToWorld_;

@@ -106,6 +106,11 @@ class Transform : public Component {
     __builtin_prefetch(&localPosition_);
     __builtin_prefetch(&fresh_);
   }
+  // Asks for the cached world matrix's line ahead of a read or a remake of it (drawing).
+  void PrefetchMatrix() const {
+    __builtin_prefetch(&localToWorld_, 1);
+    __builtin_prefetch(reinterpret_cast<const char*>(&localToWorld_) + sizeof(Matrix4x4) - 1, 1);
+  }
   // Where the hot fields begin in the object, and how many bytes they span (for the slab's
   // layout; at most one cache line).
   static size_t HotOffset();
@@ -206,10 +211,12 @@ class Transform : public Component {
   mutable uint32_t parentVersionSeen_ = 0;
   mutable bool parentKnown_ = false;
   mutable uint8_t fresh_ = 0;
+  // Right after the hot fields, so that in the slab it fills the next cache line alone: the
+  // world matrix costs one line to make or read (drawing reads tens of thousands a frame).
+  mutable Matrix4x4 localToWorld_;
   mutable Vector3 worldPosition_;
   mutable Quaternion worldRotation_;
   mutable Vector3 lossyScale_;
-  mutable Matrix4x4 localToWorld_;
 };
 
 }  // namespace engine

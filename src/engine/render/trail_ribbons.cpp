@@ -12,6 +12,10 @@ namespace engine {
 
 namespace {
 Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+// Color::LerpUnclamped's arithmetic, inline: ten thousand trails fade a colour each a frame.
+inline Color Fade(const Color& a, const Color& b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
 }  // namespace
 
 TrailRibbons::Trail& TrailRibbons::TrailOf(const TrailRenderer& renderer) {
@@ -36,11 +40,25 @@ void TrailRibbons::Update(double now, const ViewAxes& view, const Frustum* frust
   vertices_.clear();
   visible_.clear();
   int64_t fullTriangles = 0;
+  // How many trails this frame has seen: when that is all of them, none is to be forgotten
+  // and the walk over every trail below (a cache line each) is not needed.
+  size_t seen = 0;
   const std::vector<Renderer*> enrolled = Renderer::Enrolled(RendererKind::Trail);
   for (size_t i = 0, n = enrolled.size(); i < n; ++i) {
     // Renderers and transforms lie apart in memory: ask for them a few trails ahead.
     if (i + 8 < n) __builtin_prefetch(enrolled[i + 8]);
-    if (i + 4 < n) enrolled[i + 4]->objectTransform().Prefetch();
+    if (i + 4 < n) {
+      const Renderer* ahead = enrolled[i + 4];
+      ahead->objectTransform().Prefetch();
+      // Its trail too (kept apart from the renderer, a few cache lines long): the header, the
+      // ring's ends and the points the walk reads.
+      const uint32_t index = ahead->id().index;
+      if (index < slotOf_.size())
+        if (const uint32_t slot = slotOf_[index]; slot != 0 && slot <= trails_.size()) {
+          const char* at = reinterpret_cast<const char*>(&trails_[slot - 1]);
+          for (size_t line = 0; line < sizeof(Trail); line += 64) __builtin_prefetch(at + line);
+        }
+    }
     auto* tr = static_cast<TrailRenderer*>(enrolled[i]);
     Trail& trail = TrailOf(*tr);
     // A pooled object back in play, or a cleared trail, starts without its old path.
@@ -49,6 +67,7 @@ void TrailRibbons::Update(double now, const ViewAxes& view, const Frustum* frust
       trail.clearCount = tr->clearCount();
       trail.enableCount = tr->enableCount();
     }
+    if (trail.seenFrame != frame_) ++seen;
     trail.seenFrame = frame_;
     const Vector3 head = tr->objectTransform().position();
     Record(trail, *tr, head, now);
@@ -82,6 +101,7 @@ void TrailRibbons::Update(double now, const ViewAxes& view, const Frustum* frust
   for (const Visible& v : visible_) Emit(trails_[v.trail], *v.renderer, v.head, now, view, v.pixels < kStandInPixels);
   // Trails not drawn this frame (disabled or destroyed) are forgotten: the last trail takes
   // the place of each one that goes.
+  if (seen == trails_.size()) return;
   for (size_t i = 0; i < trails_.size();) {
     if (trails_[i].seenFrame == frame_) {
       ++i;
@@ -105,8 +125,8 @@ void TrailRibbons::Record(Trail& trail, const TrailRenderer& renderer, Vector3 h
   while (trail.points.size() > kMaxPoints) trail.points.pop_front();
 }
 
-void TrailRibbons::Emit(const Trail& trail, const TrailRenderer& renderer, Vector3 head, double now, const ViewAxes& view,
-                        bool standIn) {
+void TrailRibbons::Emit(const Trail& trail, const TrailRenderer& renderer, const Vector3& head, double now,
+                        const ViewAxes& view, bool standIn) {
   const Color tint = renderer.material() ? renderer.material()->color() : Color::white();
   const float life = renderer.time();
   // A ribbon under a pixel wide shows neither bends nor taper: its stand-in is one triangle
@@ -121,8 +141,10 @@ void TrailRibbons::Emit(const Trail& trail, const TrailRenderer& renderer, Vecto
     const float half = renderer.width() * 0.5f;
     const Color headColor = Times(renderer.startColor(), tint);
     const float t = std::clamp(static_cast<float>(now - tail.time) / life, 0.0f, 1.0f);
-    const Color tailColor = Times(Color::LerpUnclamped(renderer.startColor(), renderer.endColor(), t), tint);
-    vertices_.insert(vertices_.end(), {{head - side * half, headColor}, {head + side * half, headColor}, {tail.position, tailColor}});
+    const Color tailColor = Times(Fade(renderer.startColor(), renderer.endColor(), t), tint);
+    vertices_.push_back({head - side * half, headColor});
+    vertices_.push_back({head + side * half, headColor});
+    vertices_.push_back({tail.position, tailColor});
     return;
   }
   // The path from the newest point (the head, now) back to the oldest.
@@ -146,7 +168,7 @@ void TrailRibbons::Emit(const Trail& trail, const TrailRenderer& renderer, Vecto
     Vector3 side = Vector3::Cross(along, view.eye - samples[i].p).normalized();
     const float t = std::clamp(samples[i].age / life, 0.0f, 1.0f);
     const float half = renderer.width() * 0.5f * (1.0f - 0.6f * t);
-    const Color c = Times(Color::LerpUnclamped(renderer.startColor(), renderer.endColor(), t), tint);
+    const Color c = Times(Fade(renderer.startColor(), renderer.endColor(), t), tint);
     Vector3 l = samples[i].p - side * half, r = samples[i].p + side * half;
     if (i > 0) {
       vertices_.insert(vertices_.end(), {{prevL, prevC}, {prevR, prevC}, {r, c}, {prevL, prevC}, {r, c}, {l, c}});

@@ -79,7 +79,8 @@ class TrailRibbons {
   Trail& TrailOf(const TrailRenderer& renderer);
   void Record(Trail& trail, const TrailRenderer& renderer, Vector3 head, double now);
   // Builds the trail's ribbon, or its stand-in.
-  void Emit(const Trail& trail, const TrailRenderer& renderer, Vector3 head, double now, const ViewAxes& view, bool standIn);
+  void Emit(const Trail& trail, const TrailRenderer& renderer, const Vector3& head, double now, const ViewAxes& view,
+            bool standIn);
   // A trail in view this frame, waiting for its triangles to be counted.
   struct Visible {
     size_t trail;

@@ -96,13 +96,24 @@ void WorldBatcher::Begin(const Frustum* frustum) {
 
 bool WorldBatcher::InView(const Matrix4x4& model, float radius) const {
   if (!frustum_) return true;
+  return InViewScaled(model, radius, MaxAxisScale(model));
+}
+
+bool WorldBatcher::InViewScaled(const Matrix4x4& model, float radius, float axisScale) const {
+  if (!frustum_) return true;
   const Vector3 centre(model.at(0, 3), model.at(1, 3), model.at(2, 3));
-  return frustum_->Intersects(centre, radius * MaxAxisScale(model));
+  return frustum_->Intersects(centre, radius * axisScale);
 }
 
 bool WorldBatcher::Add(int32_t mesh, const Material* material, const Matrix4x4& model, Color tint, float radius, bool sprite) {
   if (mesh < 0) return false;
-  if (!InView(model, radius)) {
+  return AddScaled(mesh, material, model, tint, radius, frustum_ ? MaxAxisScale(model) : 0.0f, sprite);
+}
+
+bool WorldBatcher::AddScaled(int32_t mesh, const Material* material, const Matrix4x4& model, Color tint, float radius,
+                             float axisScale, bool sprite) {
+  if (mesh < 0) return false;
+  if (!InViewScaled(model, radius, axisScale)) {
     ++culled_;
     return false;
   }
@@ -155,6 +166,18 @@ bool DrawnAsStream(const DrawBatch& batch) {
   return mesh != nullptr && mesh->triangleCount() <= kStreamedTriangles;
 }
 
+namespace {
+// Four instances side by side in vector lanes (GCC/Clang vector extension): each lane is the
+// scalar arithmetic below in the same order, the same IEEE results.
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int32_t LaneMask __attribute__((vector_size(16)));
+
+inline Lanes Select(LaneMask mask, Lanes yes, Lanes no) {
+  return reinterpret_cast<Lanes>((mask & reinterpret_cast<LaneMask>(yes)) | (~mask & reinterpret_cast<LaneMask>(no)));
+}
+inline Lanes Splat(float v) { return Lanes{v, v, v, v}; }
+}  // namespace
+
 void StreamBatch(const DrawBatch& batch, const std::vector<InstanceData>& instances, Vector3 eye,
                  const DirectionalLight& light, std::vector<ColoredVertex>& out) {
   const Mesh* mesh = MeshLibrary::Get().mesh(batch.mesh);
@@ -170,16 +193,86 @@ void StreamBatch(const DrawBatch& batch, const std::vector<InstanceData>& instan
   Color cornerColor[kMaxCorners];
   if (corners > kMaxCorners) return;
   const Color m = batch.materialColor;
+  // Whether every corner shares the first one's normal (a flat stand-in): each instance then
+  // turns one normal, however many corners.
+  bool oneNormal = true;
   for (size_t k = 0; k < corners; ++k) {
     const MeshVertex& v = vertices[indices[k]];
     cornerAt[k] = v.position;
     cornerNormal[k] = v.normal;
     cornerColor[k] = {v.color.r * m.r, v.color.g * m.g, v.color.b * m.b, v.color.a * m.a};
+    const Vector3 q = cornerNormal[k], first = cornerNormal[0];
+    if (q.x != first.x || q.y != first.y || q.z != first.z) oneNormal = false;
   }
   const Vector3 toLight = (-light.direction).normalized();
+  const bool lit = batch.look.lit;
+  // Reserved, not resized: each vertex is written once, in order.
   out.reserve(out.size() + static_cast<size_t>(batch.instanceCount) * corners);
-  for (uint32_t i = 0; i < batch.instanceCount; ++i) {
-    const InstanceData& d = instances[batch.firstInstance + i];
+  const InstanceData* first = instances.data() + batch.firstInstance;
+
+  uint32_t i = 0;
+  if (oneNormal) {
+    // Four instances at a time: the rows and tints laid out by lane.
+    const Lanes ambientR = Splat(light.ambient.r), ambientG = Splat(light.ambient.g), ambientB = Splat(light.ambient.b);
+    const Lanes sunR = Splat(light.color.r), sunG = Splat(light.color.g), sunB = Splat(light.color.b);
+    const Lanes zero = Splat(0.0f), one = Splat(1.0f), tiny = Splat(1e-6f);
+    const LaneMask signBit = LaneMask{} + static_cast<int32_t>(0x80000000u);
+    const Vector3 q = cornerNormal[0];
+    for (; i + 4 <= batch.instanceCount; i += 4) {
+      const InstanceData* d = first + i;
+      Lanes r[12], tint[4];
+      for (int e = 0; e < 12; ++e) r[e] = Lanes{d[0].rows[e], d[1].rows[e], d[2].rows[e], d[3].rows[e]};
+      for (int e = 0; e < 4; ++e) tint[e] = Lanes{d[0].tint[e], d[1].tint[e], d[2].tint[e], d[3].tint[e]};
+      Lanes nx = zero, ny = one, nz = zero;
+      if (lit) {
+        nx = r[0] * q.x + r[1] * q.y + r[2] * q.z;
+        ny = r[4] * q.x + r[5] * q.y + r[6] * q.z;
+        nz = r[8] * q.x + r[9] * q.y + r[10] * q.z;
+        const Lanes squared = nx * nx + ny * ny + nz * nz;
+        const Lanes len{std::sqrt(squared[0]), std::sqrt(squared[1]), std::sqrt(squared[2]), std::sqrt(squared[3])};
+        const LaneMask usable = len > tiny;
+        nx = Select(usable, nx / len, zero);
+        ny = Select(usable, ny / len, one);
+        nz = Select(usable, nz / len, zero);
+      }
+      Lanes wxs[kMaxCorners], wys[kMaxCorners], wzs[kMaxCorners], crs[kMaxCorners], cgs[kMaxCorners], cbs[kMaxCorners],
+          cas[kMaxCorners];
+      for (size_t k = 0; k < corners; ++k) {
+        const Vector3 p = cornerAt[k];
+        const Lanes wx = r[0] * p.x + r[1] * p.y + r[2] * p.z + r[3];
+        const Lanes wy = r[4] * p.x + r[5] * p.y + r[6] * p.z + r[7];
+        const Lanes wz = r[8] * p.x + r[9] * p.y + r[10] * p.z + r[11];
+        const Color b = cornerColor[k];
+        Lanes cr = b.r * tint[0], cg = b.g * tint[1], cb = b.b * tint[2];
+        const Lanes ca = b.a * tint[3];
+        if (lit) {
+          // Faces are drawn from both sides: light the side the eye sees.
+          const Lanes facing = nx * (eye.x - wx) + ny * (eye.y - wy) + nz * (eye.z - wz);
+          const LaneMask flip = (facing < zero) & signBit;
+          const Lanes sx = reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(nx) ^ flip);
+          const Lanes sy = reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(ny) ^ flip);
+          const Lanes sz = reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(nz) ^ flip);
+          Lanes sun = sx * toLight.x + sy * toLight.y + sz * toLight.z;
+          sun = Select(sun < zero, zero, sun);
+          cr *= ambientR + sunR * sun;
+          cg *= ambientG + sunG * sun;
+          cb *= ambientB + sunB * sun;
+        }
+        wxs[k] = wx;
+        wys[k] = wy;
+        wzs[k] = wz;
+        crs[k] = cr;
+        cgs[k] = cg;
+        cbs[k] = cb;
+        cas[k] = ca;
+      }
+      for (int lane = 0; lane < 4; ++lane)
+        for (size_t k = 0; k < corners; ++k)
+          out.push_back({{wxs[k][lane], wys[k][lane], wzs[k][lane]}, {crs[k][lane], cgs[k][lane], cbs[k][lane], cas[k][lane]}});
+    }
+  }
+  for (; i < batch.instanceCount; ++i) {
+    const InstanceData& d = first[i];
     const float* r = d.rows;
     // The world normal of the last corner: a flat stand-in's corners share theirs.
     Vector3 lastNormal(0, 0, 0), n = Vector3::up();
@@ -191,7 +284,7 @@ void StreamBatch(const DrawBatch& batch, const std::vector<InstanceData>& instan
       // The vertex colour times the material (above), times the tint.
       const Color base = cornerColor[k];
       Color c{base.r * d.tint[0], base.g * d.tint[1], base.b * d.tint[2], base.a * d.tint[3]};
-      if (batch.look.lit) {
+      if (lit) {
         const Vector3 q = cornerNormal[k];
         if (!haveNormal || q.x != lastNormal.x || q.y != lastNormal.y || q.z != lastNormal.z) {
           n = Vector3(r[0] * q.x + r[1] * q.y + r[2] * q.z, r[4] * q.x + r[5] * q.y + r[6] * q.z, r[8] * q.x + r[9] * q.y + r[10] * q.z);
@@ -271,12 +364,20 @@ void SubmitWorld(WorldBatcher& batcher, const Camera* camera) {
   for (size_t i = 0, n = meshes.size(); i < n; ++i) {
     // Renderers and transforms lie apart in memory: ask for them a few renderers ahead.
     if (i + 8 < n) __builtin_prefetch(meshes[i + 8]);
-    if (i + 4 < n) meshes[i + 4]->objectTransform().Prefetch();
+    if (i + 4 < n) {
+      const Transform& ahead = meshes[i + 4]->objectTransform();
+      ahead.Prefetch();
+      ahead.PrefetchMatrix();
+    }
     // A model's chain (holder, plane) is read on the way to its matrix.
     if (i + 2 < n)
       if (const Transform* up = meshes[i + 2]->objectTransform().knownParent()) {
         up->Prefetch();
-        if (const Transform* top = up->knownParent()) top->Prefetch();
+        up->PrefetchMatrix();
+        if (const Transform* top = up->knownParent()) {
+          top->Prefetch();
+          top->PrefetchMatrix();
+        }
       }
     auto* mr = static_cast<MeshRenderer*>(meshes[i]);
     if (camera && !camera->RendersLayer(mr->layer())) continue;
@@ -285,19 +386,21 @@ void SubmitWorld(WorldBatcher& batcher, const Camera* camera) {
     const Mesh* mesh = library.mesh(index);
     if (!mesh) continue;
     const Matrix4x4 model = mr->objectTransform().localToWorldMatrix();
+    // The largest axis scale once per renderer: the stand-in's size and the culling share it.
+    const float axisScale = MaxAxisScale(model);
     if (const int32_t cheap = library.standIn(index); cheap >= 0 && camera) {
       const Vector3 centre(model.at(0, 3), model.at(1, 3), model.at(2, 3));
-      const float pixels = size.PixelsAcross(centre, 2 * mesh->boundingRadius() * MaxAxisScale(model));
+      const float pixels = size.PixelsAcross(centre, 2 * mesh->boundingRadius() * axisScale);
       if (pixels < MeshLibrary::kStandInPixels) {
         index = cheap;
         mesh = library.mesh(cheap);
-      } else if (batcher.InView(model, mesh->boundingRadius())) {
+      } else if (batcher.InViewScaled(model, mesh->boundingRadius(), axisScale)) {
         full.push_back({pixels, index, cheap, mr->material().get(), model});
         fullTriangles += mesh->triangleCount();
         continue;
       }
     }
-    batcher.Add(index, mr->material().get(), model, Color::white(), mesh->boundingRadius());
+    batcher.AddScaled(index, mr->material().get(), model, Color::white(), mesh->boundingRadius(), axisScale);
   }
   if (fullTriangles > MeshLibrary::kFullDetailTriangles) {
     // Over the budget: the largest on screen keep their meshes while it lasts.

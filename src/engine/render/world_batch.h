@@ -57,8 +57,13 @@ class WorldBatcher {
   // mesh's bounding radius before scale. `sprite` batches apart from meshes of the same
   // material and is always flat and blended. False when culled or the mesh is unknown.
   bool Add(int32_t mesh, const Material* material, const Matrix4x4& model, Color tint, float radius, bool sprite = false);
-  // Whether Add would keep an instance at `model` of a mesh of bounding radius `radius`.
+  // Add with MaxAxisScale(model) already made (by a caller that needs it too).
+  bool AddScaled(int32_t mesh, const Material* material, const Matrix4x4& model, Color tint, float radius, float axisScale,
+                 bool sprite = false);
+  // Whether Add would keep an instance at `model` of a mesh of bounding radius `radius`; the
+  // second form with MaxAxisScale(model) already made.
   bool InView(const Matrix4x4& model, float radius) const;
+  bool InViewScaled(const Matrix4x4& model, float radius, float axisScale) const;
   // Lays the batches out: opaque ones first, then the blended ones, each a contiguous run of
   // instances().
   void Finish();

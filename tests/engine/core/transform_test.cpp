@@ -1,6 +1,7 @@
 // Transform: world/local conversions down the hierarchy, directions, sibling order, reparenting.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -211,4 +212,36 @@ TEST_F(EngineTest, TransformCountsItsOwnLocalChanges) {
   parent.localPosition({0, 1, 0});
   (void)t.position();
   EXPECT_EQ(t.localVersion(), start + 3) << "a parent's move is the parent's change";
+}
+
+TEST_F(EngineTest, TransformWorldMatrixIsTheTRSProductBitForBit) {
+  // The world matrix is made inline, and skips the rotation's normalising when its squared
+  // length is exactly one: it must still be Matrix4x4::TRS of the local values (times the
+  // parent's), bit for bit, also for a rotation that is not of unit length.
+  Transform& parent = scene().CreateObject("parent")->transform();
+  Transform& child = scene().CreateObject("child", &parent)->transform();
+  const Quaternion turns[] = {Quaternion::identity(), Quaternion::Euler(10, 20, 30), Quaternion::Euler(-170, 95, 3),
+                              Quaternion(0.1f, 0.7f, -0.2f, 0.5f), Quaternion(0, 0, 0, 2)};
+  auto expectBits = [](const Matrix4x4& got, const Matrix4x4& want, const char* what) {
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof(Matrix4x4)), 0) << what;
+  };
+  for (const Quaternion& q : turns) {
+    parent.SetLocalPose({3, -2, 7}, q);
+    parent.localScale({2, 0.5f, 3});
+    child.SetLocalPose({0.5f, 1, -1}, q);
+    const Matrix4x4 p = Matrix4x4::TRS({3, -2, 7}, q, {2, 0.5f, 3});
+    expectBits(parent.localToWorldMatrix(), p, "at the root");
+    expectBits(child.localToWorldMatrix(), p * Matrix4x4::TRS({0.5f, 1, -1}, q, Vector3::one()), "under a parent");
+  }
+  // What makes the skip sound: a rotation of squared length exactly one normalises to itself.
+  int exact = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const float f = static_cast<float>(i);
+    const Quaternion q = Quaternion::Euler(f * 7.3f, f * 1.9f, f * 0.37f);
+    if (Quaternion::Dot(q, q) != 1.0f) continue;
+    ++exact;
+    const Quaternion n = Quaternion::Normalize(q);
+    EXPECT_EQ(std::memcmp(&n, &q, sizeof q), 0) << i;
+  }
+  EXPECT_GT(exact, 0);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -234,6 +235,49 @@ TEST_F(WorldBatcher, FullMeshesPastTheBudgetDrawTheirStandInsTheSmallestFirst) {
   EXPECT_LE(fullTriangles, engine::MeshLibrary::kFullDetailTriangles);
   EXPECT_GT(fullTriangles, engine::MeshLibrary::kFullDetailTriangles - planeTriangles);
   EXPECT_LE(farthestFull, nearestStandIn) << "the nearest (largest on screen) keep their meshes";
+}
+
+TEST_F(WorldBatcher, StreamedInstancesComeOutBitForBitAsOneByOne) {
+  // Instances four at a time (vector lanes) against each instance streamed alone (the plain
+  // walk): turned every way, tinted, some faces away from the eye and some from the sun, and
+  // a count that leaves a tail.
+  const engine::MeshLibrary& library = engine::MeshLibrary::Get();
+  const int32_t arrow = library.standIn(library.Find("plane_child_0"));
+  ASSERT_GE(arrow, 0);
+  std::vector<engine::InstanceData> instances;
+  for (int i = 0; i < 67; ++i) {
+    const float f = static_cast<float>(i);
+    const engine::Quaternion turn = engine::Quaternion::Euler(f * 37.0f, f * 53.0f, f * 11.0f);
+    const engine::Matrix4x4 model =
+        engine::Matrix4x4::TRS(Vector3(f * 0.7f - 20.0f, f * 0.1f, 40.0f - f), turn, Vector3(1.0f + f * 0.01f, 1, 0.8f));
+    engine::InstanceData& d = instances.emplace_back();
+    engine::WriteInstanceRows(model, d.rows);
+    const float tint[4] = {1.0f - f * 0.01f, 0.5f + f * 0.005f, 0.25f, 1.0f - f * 0.002f};
+    std::copy(tint, tint + 4, d.tint);
+  }
+  engine::DirectionalLight light;
+  light.direction = Vector3(0.3f, -0.8f, 0.5f);
+  const Vector3 eye(1.0f, 12.0f, -30.0f);
+  for (bool lit : {true, false}) {
+    engine::DrawBatch batch;
+    batch.mesh = arrow;
+    batch.materialColor = engine::Color(0.9f, 0.7f, 0.6f, 1.0f);
+    batch.look.lit = lit;
+    batch.firstInstance = 1;
+    batch.instanceCount = static_cast<uint32_t>(instances.size()) - 1;
+    std::vector<engine::ColoredVertex> together, alone;
+    engine::StreamBatch(batch, instances, eye, light, together);
+    for (uint32_t i = 0; i < batch.instanceCount; ++i) {
+      engine::DrawBatch one = batch;
+      one.firstInstance = batch.firstInstance + i;
+      one.instanceCount = 1;
+      engine::StreamBatch(one, instances, eye, light, alone);
+    }
+    ASSERT_EQ(together.size(), alone.size());
+    ASSERT_EQ(together.size(), static_cast<size_t>(batch.instanceCount) * library.mesh(arrow)->indices().size());
+    for (size_t v = 0; v < together.size(); ++v)
+      EXPECT_EQ(std::memcmp(&together[v], &alone[v], sizeof(engine::ColoredVertex)), 0) << "vertex " << v << " lit " << lit;
+  }
 }
 
 TEST_F(WorldBatcher, StandInsByTheThousandStreamAsLitWorldTriangles) {
