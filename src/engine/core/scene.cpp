@@ -109,7 +109,9 @@ void Scene::SendTrigger(SceneObject& object, TriggerEvent event, Collider& other
 void Scene::Destroy(SceneObject* object, float delaySeconds) {
   if (!object || object->destroyPending_) return;
   if (delaySeconds > 0) {
-    delayed_.push_back({Ref<SceneObject>(object), Engine::Get().clock().time() + delaySeconds});
+    const double due = Engine::Get().clock().time() + delaySeconds;
+    delayed_.push_back({Ref<SceneObject>(object), due});
+    delayedDue_ = std::min(delayedDue_, due);
     return;
   }
   std::vector<SceneObject*> tree;
@@ -140,6 +142,7 @@ void Scene::Clear() {
   for (auto& r : roots_)
     if (!r->dontDestroy_) Destroy(r.get());
   delayed_.clear();
+  delayedDue_ = std::numeric_limits<double>::infinity();
 }
 
 SceneObject* Scene::Find(std::string_view path) const {
@@ -239,14 +242,19 @@ SceneObject* Scene::CloneTree(const SceneObject& original, Transform* parent) {
 }
 
 void Scene::FlushDestroys() {
-  double now = Engine::Get().clock().time();
-  for (auto& d : delayed_) {
-    if (d.time <= now) {
-      if (SceneObject* o = d.object.Get()) Destroy(o);
-      d.object = nullptr;
+  // The delayed list is long at full fleets and nothing in it is due most frames.
+  const double now = Engine::Get().clock().time();
+  if (now >= delayedDue_) {
+    for (auto& d : delayed_) {
+      if (d.time <= now) {
+        if (SceneObject* o = d.object.Get()) Destroy(o);
+        d.object = nullptr;
+      }
     }
+    std::erase_if(delayed_, [](const DelayedDestroy& d) { return d.object.id().serial == 0; });
+    delayedDue_ = std::numeric_limits<double>::infinity();
+    for (const DelayedDestroy& d : delayed_) delayedDue_ = std::min(delayedDue_, d.time);
   }
-  std::erase_if(delayed_, [](const DelayedDestroy& d) { return d.object.id().serial == 0; });
 
   RoutineScheduler& routines = Engine::Get().routines();
   // OnDestroy may destroy more; each round handles what the last one asked for.

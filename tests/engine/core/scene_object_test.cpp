@@ -227,6 +227,25 @@ TEST_F(SceneObjectTest, DelayedDestroyWaitsScaledTime) {
   EXPECT_FALSE(o);
 }
 
+TEST_F(SceneObjectTest, DelayedDestroysEachGoWhenDueWhateverTheOrderAsked) {
+  // Asked late first, then early, then one in between once the early one has gone: the list
+  // must keep finding its next due time.
+  Ref<SceneObject> late(scene().CreateObject("late"));
+  Ref<SceneObject> early(scene().CreateObject("early"));
+  scene().Destroy(late.Get(), 1.0f);
+  scene().Destroy(early.Get(), 0.25f);
+  engine.RunFrames(17);
+  EXPECT_FALSE(early);
+  EXPECT_TRUE(late);
+  Ref<SceneObject> middle(scene().CreateObject("middle"));
+  scene().Destroy(middle.Get(), 0.25f);
+  engine.RunFrames(17);
+  EXPECT_FALSE(middle);
+  EXPECT_TRUE(late);
+  engine.RunFrames(28);
+  EXPECT_FALSE(late);
+}
+
 TEST_F(SceneObjectTest, FindByNameAndPathSkipsInactive) {
   SceneObject* canvas = scene().CreateObject("Canvas");
   SceneObject* main = scene().CreateObject("Main", &canvas->transform());
