@@ -102,6 +102,8 @@ class SkyhullBase : public engine::Component, public ICanBeShooted, public IShoo
 
   // --- Virtual operations, in the design's slot order -----------------------------------
   TargetTransform OnGetTransform() override;
+  // Whether OnGetTransform would offer a plane now, without making the record.
+  bool OffersTarget() const;
   SkyhullBase* OnGetAirHost() override { return this; }
   // The creation step (subclasses call this one).
   void Awake() override;

@@ -37,6 +37,14 @@ void SkyhullBase::OnEatFood(engine::Collider& other) {
   if (food && food->foodStatus == FoodBase::FoodStatus::OnGround) food->OnEated(this);
 }
 
+bool SkyhullBase::OffersTarget() const {
+  for (size_t i = skyhullChildrenList.size(); i-- > 0;) {
+    const SkyhullChild* child = skyhullChildrenList[i].Get();
+    if (child && child->ShootedStatus() == ::ShootedStatus::Alive) return true;
+  }
+  return skyhullChildrenList.empty() && ShootedStatus() == ::ShootedStatus::Alive;
+}
+
 TargetTransform SkyhullBase::OnGetTransform() {
   TargetTransform target;
   // Newest first, and never a plane that already has a bullet on its way.
@@ -81,7 +89,8 @@ void SkyhullBase::OnShooterStay(engine::Collider& other) {
 
   const GS gs = ShipContext::Status();
   if (gs == GS::Over || gs == GS::OverLoading || host == this) return;
-  if (!shooted->OnGetTransform().Target) return;
+  // A plane's record is its host's (and a host's its own).
+  if (!host->OffersTarget()) return;
 
   if (host->childAirPlaneCount() >= kBigFleet) {
     SkyhullConfig* sc = ShipContext::Skyhull();
