@@ -185,6 +185,7 @@ void Audio::Close() {
     g_mixerOwner = nullptr;
   }
   shotClips_.clear();
+  silentLengths_.clear();
   subsystemStarted_ = false;
   audible_ = false;
   open_ = false;
@@ -204,6 +205,9 @@ std::shared_ptr<AudioClip> Audio::LoadClip(const std::string& name) {
     WarnOnce(name, "Audio: refused clip name \"" + name + "\"");
     return nullptr;
   }
+  if (!audible_)
+    if (auto known = silentLengths_.find(name); known != silentLengths_.end())
+      return std::shared_ptr<AudioClip>(new AudioClip(name, known->second, nullptr, session_));
   std::string path;
   for (const char* ext : {"", ".wav", ".ogg"}) {
     std::error_code ec;
@@ -230,8 +234,10 @@ std::shared_ptr<AudioClip> Audio::LoadClip(const std::string& name) {
     return std::shared_ptr<AudioClip>(new AudioClip(name, length, chunk, session_));
   }
   // Silent: only the length is needed, read from the Ogg headers or by SDL's WAV reader.
-  if (const double seconds = OggVorbisSeconds(path); seconds >= 0)
+  if (const double seconds = OggVorbisSeconds(path); seconds >= 0) {
+    silentLengths_[name] = static_cast<float>(seconds);
     return std::shared_ptr<AudioClip>(new AudioClip(name, static_cast<float>(seconds), nullptr, session_));
+  }
   SDL_AudioSpec wav;
   Uint8* buffer = nullptr;
   Uint32 bytes = 0;
@@ -241,6 +247,7 @@ std::shared_ptr<AudioClip> Audio::LoadClip(const std::string& name) {
   }
   SDL_FreeWAV(buffer);
   const float length = BytesToSeconds(bytes, wav.freq, wav.format, wav.channels);
+  silentLengths_[name] = length;
   return std::shared_ptr<AudioClip>(new AudioClip(name, length, nullptr, session_));
 }
 

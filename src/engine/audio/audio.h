@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -117,6 +118,9 @@ class Audio {
   std::vector<uint64_t> playSerial_;
   std::vector<std::shared_ptr<AudioClip>> shotClips_;  // per mixer channel, held while it may play
   std::unordered_set<std::string> warned_;
+  // Silent runs: each clip's length as read from its file, so a clip dropped while unused and
+  // asked for again is not looked up and read again (emptied when the audio closes).
+  std::unordered_map<std::string, float> silentLengths_;
 };
 
 }  // namespace engine

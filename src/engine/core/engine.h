@@ -36,6 +36,9 @@ struct EngineOptions {
   double frameDelta = 1.0 / 60.0;  // the virtual clock's frame time in headless runs
   int32_t screenWidth = 1080;      // headless screen size in pixels (a portrait phone)
   int32_t screenHeight = 1920;
+  // Selectables look again every late update for what changes without telling them (a canvas
+  // group above turning interactable off) and show it; a run nobody sees turns the look off.
+  bool controlStatesShown = true;
 };
 
 // Where the last frame's CPU time went (wall clock, milliseconds), for --stats and benches.

@@ -1,6 +1,7 @@
 // Selectable state tracking and its colour and sprite transitions.
 #include "engine/ui/selectable.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
@@ -105,7 +106,11 @@ void Selectable::OnDisable() {
   ClearVisuals();
 }
 
-void Selectable::LateUpdate() { EvaluateAndTransition(); }
+void Selectable::LateUpdate() {
+  // Only drawn: the pointer and the interactable flag answer from IsInteractable at the time.
+  if (!Engine::Get().options().controlStatesShown) return;
+  EvaluateAndTransition();
+}
 
 void Selectable::EvaluateAndTransition() {
   if (!isActiveAndEnabled()) return;

@@ -68,17 +68,25 @@ std::optional<float> Autopilot::Decide(const SkyhullBase& ship) const {
     return JoystickAngle(pos, engine::Vector3::zero());
 
   // 3. The nearest free food inside the arena.
+  // A piece whose squared distance is no less than the best one's is no nearer (the root only
+  // rounds, it never reorders), so the root and the other tests wait for the few that may be.
   const FoodBase* nearest = nullptr;
   float best = std::numeric_limits<float>::max();
+  float bestSquared = std::numeric_limits<float>::infinity();
   if (const auto* food = BotSenses::ActiveFood()) {
     for (const engine::Ref<FoodBase>& ref : *food) {
       const FoodBase* piece = ref.Get();
-      if (!piece || !BotSenses::IsFree(*piece)) continue;
+      if (!piece) continue;
       const engine::Vector3 at = piece->transform().position();
-      if (BotSenses::PlanarLength(at) >= arena) continue;
-      const float d = BotSenses::PlanarDistance(pos, at);
+      const float dx = pos.x - at.x;
+      const float dz = pos.z - at.z;
+      const float squared = dx * dx + dz * dz;
+      if (!(squared < bestSquared)) continue;
+      if (!BotSenses::IsFree(*piece) || BotSenses::PlanarLength(at) >= arena) continue;
+      const float d = std::sqrt(squared);
       if (d < best) {
         best = d;
+        bestSquared = squared;
         nearest = piece;
       }
     }

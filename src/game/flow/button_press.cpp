@@ -11,13 +11,26 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scripted_pointer.h"
 
+namespace {
+
+// The first enabled button on an object of `name`, depth first through the active objects
+// (the order GetComponentsInChildren lists them in); the name is read before any component.
+engine::Button* FindNamedButton(const engine::SceneObject& object, const std::string& name) {
+  if (!object.activeInHierarchy()) return nullptr;
+  if (object.name() == name)
+    for (const auto& c : object.components())
+      if (auto* button = dynamic_cast<engine::Button*>(c.get()); button && !c->destroying() && button->enabled())
+        return button;
+  for (size_t i = 0; i < object.childCount(); ++i)
+    if (engine::Button* button = FindNamedButton(*object.child(i), name)) return button;
+  return nullptr;
+}
+
+}  // namespace
+
 engine::Button* FindButton(engine::Engine& engine, const std::string& name) {
   engine::SceneObject* canvas = engine.scene().Find("Canvas");
-  if (canvas == nullptr) return nullptr;
-  for (engine::Button* button : canvas->GetComponentsInChildren<engine::Button>(false)) {
-    if (button->enabled() && button->gameObject().name() == name) return button;
-  }
-  return nullptr;
+  return canvas != nullptr ? FindNamedButton(*canvas, name) : nullptr;
 }
 
 std::optional<engine::Vector2> ScreenCentre(const engine::RectTransform& rect) {

@@ -41,7 +41,10 @@ HeadlessRunResult RunHeadlessMatches(const HeadlessRunOptions& options) {
     run.exitCode = 2;
     return run;
   }
-  engine::Engine engine(options.engine);
+  // Nobody sees the controls: their tints and sprites do not follow the canvas groups.
+  engine::EngineOptions engineOptions = options.engine;
+  engineOptions.controlStatesShown = false;
+  engine::Engine engine(engineOptions);
   RegisterGameTemplates(engine.assets());
   if (!CheckTableTemplates(tables, engine.assets(), &run.error)) {
     engine::Log::Error(run.error);

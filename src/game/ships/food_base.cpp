@@ -78,20 +78,21 @@ void FoodBase::FixedUpdate() {
     Recycle();
     return;
   }
-  const float dt = engine::Engine::Get().clock().deltaTime();
+  // Read where it is used: most pieces lie still on the ground, undrawn in a headless run.
+  const auto stepTime = [] { return engine::Engine::Get().clock().deltaTime(); };
   switch (foodStatus) {
     case FoodStatus::OnGround:
       if (drawn_ && tf.childCount() > 0)
-        tf.GetChild(0)->Rotate(Vector3::up(), kSpinDegreesPerSecond * dt, engine::Space::World);
+        tf.GetChild(0)->Rotate(Vector3::up(), kSpinDegreesPerSecond * stepTime(), engine::Space::World);
       return;
     case FoodStatus::OnGrounding:
-      FallStep(dt);
+      FallStep(stepTime());
       if (timerLerp > kFallEnd) foodStatus = FoodStatus::OnGround;
       return;
     case FoodStatus::OnEating: {
       SkyhullBase* eater = target.Get();
       if (eater && eater->gameObject().activeInHierarchy()) {
-        FlightStep(*eater, dt);
+        FlightStep(*eater, stepTime());
         if (timerLerp < kFlightEnd) return;
         foodStatus = FoodStatus::OnEated;
         if (eater->IsPlayer()) {

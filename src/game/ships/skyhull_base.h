@@ -27,6 +27,7 @@ class Collider;
 class SphereCollider;
 class Transform;
 }  // namespace engine
+class FoodBase;
 class SkyhullChild;
 class ShadowBase;
 class SkinBase;
@@ -102,6 +103,8 @@ class SkyhullBase : public engine::Component, public ICanBeShooted, public IShoo
 
   // --- Virtual operations, in the design's slot order -----------------------------------
   TargetTransform OnGetTransform() override;
+  // Whether OnGetTransform would offer a plane now, without making the record.
+  bool OffersTarget() const;
   SkyhullBase* OnGetAirHost() override { return this; }
   // The creation step (subclasses call this one).
   void Awake() override;
@@ -143,6 +146,9 @@ class SkyhullBase : public engine::Component, public ICanBeShooted, public IShoo
   // collider while the answer sits on the collider's own object and is alive: a searchlight
   // meets the same planes step after step.
   ICanBeShooted* ShootedOf(engine::Collider& other);
+  // The piece of food `other` in the mouth belongs to (GetComponentInParent<FoodBase>),
+  // remembered the same way.
+  FoodBase* FoodOf(engine::Collider& other);
   void Shoot(ICanBeShooted* shooted);
   void ShotBullet(const TargetTransform& targetTran, engine::Vector3 pos);
   // Distance from the host to the formation point of its last child (0 without children).
@@ -177,6 +183,13 @@ class SkyhullBase : public engine::Component, public ICanBeShooted, public IShoo
   // first look-up: templates and pooled copies carry none.
   static constexpr size_t kKnownShootedSlots = 1024;
   std::vector<KnownShooted> knownShooted_;
+  // The same for the food the mouth touches: the piece a collider belongs to.
+  struct KnownFood {
+    uint32_t serial = 0;
+    engine::Ref<FoodBase> food;
+  };
+  static constexpr size_t kKnownFoodSlots = 1024;
+  std::vector<KnownFood> knownFood_;
   ::ShootedStatus shootedStatus_ = ::ShootedStatus::Alive;
   int32_t diffIndex_ = 0;
   int32_t skinIndex_ = 0;

@@ -33,8 +33,31 @@ constexpr std::string_view kFoodPrefix = "Food";
 void SkyhullBase::OnEatFood(engine::Collider& other) {
   engine::SceneObject& obj = other.gameObject();
   if (!std::string_view(obj.name()).starts_with(kFoodPrefix)) return;
-  FoodBase* food = obj.GetComponentInParent<FoodBase>();
+  FoodBase* food = FoodOf(other);
   if (food && food->foodStatus == FoodBase::FoodStatus::OnGround) food->OnEated(this);
+}
+
+FoodBase* SkyhullBase::FoodOf(engine::Collider& other) {
+  // As ShootedOf: a remembered piece on the collider's own object, alive and not being
+  // destroyed, is still the first its object answers with.
+  const uint32_t key = other.id().serial;
+  if (knownFood_.empty()) knownFood_.resize(kKnownFoodSlots);
+  KnownFood& slot = knownFood_[key % kKnownFoodSlots];
+  if (slot.serial == key && key != 0) {
+    if (FoodBase* food = slot.food.Get(); food && !food->destroying()) return food;
+    slot = KnownFood{};
+  }
+  FoodBase* food = other.gameObject().GetComponentInParent<FoodBase>();
+  if (food != nullptr && &food->gameObject() == &other.gameObject()) slot = KnownFood{key, engine::Ref<FoodBase>(food)};
+  return food;
+}
+
+bool SkyhullBase::OffersTarget() const {
+  for (size_t i = skyhullChildrenList.size(); i-- > 0;) {
+    const SkyhullChild* child = skyhullChildrenList[i].Get();
+    if (child && child->ShootedStatus() == ::ShootedStatus::Alive) return true;
+  }
+  return skyhullChildrenList.empty() && ShootedStatus() == ::ShootedStatus::Alive;
 }
 
 TargetTransform SkyhullBase::OnGetTransform() {
@@ -81,7 +104,8 @@ void SkyhullBase::OnShooterStay(engine::Collider& other) {
 
   const GS gs = ShipContext::Status();
   if (gs == GS::Over || gs == GS::OverLoading || host == this) return;
-  if (!shooted->OnGetTransform().Target) return;
+  // A plane's record is its host's (and a host's its own).
+  if (!host->OffersTarget()) return;
 
   if (host->childAirPlaneCount() >= kBigFleet) {
     SkyhullConfig* sc = ShipContext::Skyhull();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <numbers>
 
@@ -56,22 +57,39 @@ float RoundRectDistance(float x, float y, float size, float radius) {
   return outside + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
-// Signed distance to a convex polygon given counter-clockwise; good enough near the edges,
-// which is all the coverage needs.
-float PolygonDistance(float x, float y, const std::vector<Vector2>& points) {
-  float worst = -1e9f;
-  for (size_t i = 0; i < points.size(); ++i) {
-    Vector2 a = points[i];
-    Vector2 b = points[(i + 1) % points.size()];
-    float ex = b.x - a.x, ey = b.y - a.y;
-    float len = std::hypot(ex, ey);
-    if (len <= 0.0f) continue;
-    // Outward normal of a counter-clockwise edge.
-    float d = ((x - a.x) * ey - (y - a.y) * ex) / len;
-    worst = std::max(worst, d);
+// A convex polygon given counter-clockwise, with each edge's direction and length worked out
+// once (a sprite asks for the distance at every pixel).
+class Polygon {
+ public:
+  Polygon(std::initializer_list<Vector2> points) {
+    const std::vector<Vector2> p(points);
+    for (size_t i = 0; i < p.size(); ++i) {
+      const Vector2 a = p[i];
+      const Vector2 b = p[(i + 1) % p.size()];
+      const float ex = b.x - a.x, ey = b.y - a.y;
+      const float len = std::hypot(ex, ey);
+      if (len > 0.0f) edges_.push_back({a, ex, ey, len});
+    }
   }
-  return worst;
-}
+
+  // Signed distance to the polygon; good enough near the edges, which is all the coverage needs.
+  float Distance(float x, float y) const {
+    float worst = -1e9f;
+    for (const Edge& e : edges_) {
+      // Outward normal of a counter-clockwise edge.
+      const float d = ((x - e.a.x) * e.ey - (y - e.a.y) * e.ex) / e.len;
+      worst = std::max(worst, d);
+    }
+    return worst;
+  }
+
+ private:
+  struct Edge {
+    Vector2 a;
+    float ex, ey, len;
+  };
+  std::vector<Edge> edges_;
+};
 
 constexpr int32_t kRoundSize = 64;
 constexpr float kRoundRadius = 24.0f;
@@ -134,9 +152,8 @@ engine::SpritePtr DrawCoin() {
 
 engine::SpritePtr DrawArrow() {
   constexpr int32_t n = 64;
-  const std::vector<Vector2> tri{{6.0f, 8.0f}, {58.0f, 8.0f}, {32.0f, 60.0f}};
-  return engine::MakeSprite(kArrow,
-                            Paint(n, [&tri](float x, float y) { return White(Coverage(PolygonDistance(x, y, tri))); }));
+  const Polygon tri{{6.0f, 8.0f}, {58.0f, 8.0f}, {32.0f, 60.0f}};
+  return engine::MakeSprite(kArrow, Paint(n, [&tri](float x, float y) { return White(Coverage(tri.Distance(x, y))); }));
 }
 
 engine::SpritePtr DrawCross() {
@@ -157,13 +174,13 @@ engine::SpritePtr DrawCross() {
 engine::SpritePtr DrawCrown() {
   constexpr int32_t n = 64;
   // A band and three spikes, each convex, joined by taking the nearest.
-  const std::vector<Vector2> band{{8, 8}, {56, 8}, {56, 24}, {8, 24}};
-  const std::vector<Vector2> left{{8, 20}, {24, 20}, {8, 54}};
-  const std::vector<Vector2> mid{{20, 20}, {44, 20}, {32, 58}};
-  const std::vector<Vector2> right{{40, 20}, {56, 20}, {56, 54}};
+  const Polygon band{{8, 8}, {56, 8}, {56, 24}, {8, 24}};
+  const Polygon left{{8, 20}, {24, 20}, {8, 54}};
+  const Polygon mid{{20, 20}, {44, 20}, {32, 58}};
+  const Polygon right{{40, 20}, {56, 20}, {56, 54}};
   return engine::MakeSprite(kCrown, Paint(n, [&](float x, float y) {
-                              float d = std::min({PolygonDistance(x, y, band), PolygonDistance(x, y, left),
-                                                  PolygonDistance(x, y, mid), PolygonDistance(x, y, right)});
+                              float d = std::min({band.Distance(x, y), left.Distance(x, y), mid.Distance(x, y),
+                                                  right.Distance(x, y)});
                               return White(Coverage(d));
                             }));
 }
@@ -171,7 +188,7 @@ engine::SpritePtr DrawCrown() {
 engine::SpritePtr DrawStar() {
   constexpr int32_t n = 64;
   // The star as five convex kites from the centre to each point.
-  std::vector<std::vector<Vector2>> kites;
+  std::vector<Polygon> kites;
   const float c = n / 2.0f, outer = 30.0f, inner = 12.0f;
   for (int32_t i = 0; i < 5; ++i) {
     float a = std::numbers::pi_v<float> / 2.0f + i * 2.0f * std::numbers::pi_v<float> / 5.0f;
@@ -183,7 +200,7 @@ engine::SpritePtr DrawStar() {
   }
   return engine::MakeSprite(kStar, Paint(n, [&kites](float x, float y) {
                               float d = 1e9f;
-                              for (const auto& k : kites) d = std::min(d, PolygonDistance(x, y, k));
+                              for (const Polygon& k : kites) d = std::min(d, k.Distance(x, y));
                               return White(Coverage(d));
                             }));
 }

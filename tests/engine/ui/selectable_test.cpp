@@ -55,3 +55,29 @@ TEST_F(SelectableTest, ColourTintFollowsStateWithoutTouchingTheColour) {
   EXPECT_EQ(img->tint(), Color(1, 1, 1, 0.25f));
   EXPECT_EQ(img->color(), Color(0.2f, 0.4f, 0.6f, 1));
 }
+
+// A run nobody sees does not look again at every late update: the look stays as it was shown,
+// while the click still asks the canvas groups at the time.
+TEST(SelectableUnseenTest, LooksNotAgainButStillAsksTheGroups) {
+  EngineOptions options = skyhull_test::HeadlessOptions();
+  options.controlStatesShown = false;
+  Engine engine(options);
+  UIRoot root = CreateUIRoot(engine.scene());
+  SceneObject* holder = engine.scene().CreateObject<RectTransform>("holder", &root.main->transform());
+  SceneObject* object = engine.scene().CreateObject<RectTransform>("b", &holder->transform());
+  auto* img = object->AddComponent<Image>();
+  auto* button = object->AddComponent<Button>();
+  Selectable::ColorBlock colors;
+  colors.disabledColor = Color(1, 1, 1, 0.25f);
+  button->colors(colors);
+  engine.Step();
+  ASSERT_EQ(img->tint(), Color::white());
+
+  auto* group = holder->AddComponent<CanvasGroup>();
+  group->interactable(false);
+  engine.Step();
+  EXPECT_EQ(img->tint(), Color::white()) << "the disabled look is only drawn";
+  EXPECT_FALSE(button->IsInteractable());
+  group->interactable(true);
+  EXPECT_TRUE(button->IsInteractable());
+}

@@ -377,6 +377,23 @@ TEST_F(SkyhullBaseTest, EatingZoneClaimsOnlyFoodLyingOnTheFloor) {
   EXPECT_EQ(host->childAirPlaneCount(), 2);
 }
 
+// The mouth remembers which piece a collider belongs to; it must answer as the search up the
+// objects would, also once the piece's component is being destroyed and after it is gone.
+TEST_F(SkyhullBaseTest, FoodOfAnswersAsTheSearchUpTheObjects) {
+  ShipTestHost* host = SpawnHost({0, 0, 0}, 0, 0);
+  FoodBase* piece = factory()->FoodFactory.SpawnObject("Game/Food/FoodBase", Vector3(20.0f, 0.3f, 0));
+  ASSERT_TRUE(host && piece);
+  engine::Collider* body = piece->gameObject().GetComponentInChildren<engine::Collider>();
+  ASSERT_NE(body, nullptr);
+  auto search = [](engine::Collider& c) { return c.gameObject().GetComponentInParent<FoodBase>(); };
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(host->FoodOf(*body), piece);  // the second from the memory
+  engine.scene().Destroy(piece);
+  EXPECT_EQ(host->FoodOf(*body), search(*body));
+  engine.Step();  // the component is freed at the end of the frame
+  EXPECT_EQ(search(*body), nullptr);
+  EXPECT_EQ(host->FoodOf(*body), nullptr);
+}
+
 TEST_F(SkyhullBaseTest, ChampionCrownSitsOnTheChampion) {
   ShipTestHost* host = SpawnHost({0, 0, 0}, 0, 0);
   ASSERT_NE(host, nullptr);
