@@ -2,6 +2,7 @@
 #include "engine/render/renderer.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
 
 namespace engine {
 

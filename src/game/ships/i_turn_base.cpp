@@ -1,7 +1,8 @@
 // ITurnBase: the turn and bank step both steerings share.
 #include "game/ships/i_turn_base.h"
 
-#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
@@ -9,8 +10,17 @@
 #include "game/ships/skyhull_base.h"
 
 namespace {
+
 // Factors inside this band fly level.
 constexpr float kBankThreshold = 0.1f;
+
+// A float's bits (the browser build's library has no std::bit_cast).
+uint32_t RollBits(float roll) {
+  uint32_t bits;
+  std::memcpy(&bits, &roll, sizeof bits);
+  return bits;
+}
+
 }  // namespace
 
 ITurnBase::ITurnBase(SkyhullBase* host, const SkyhullMoveCfg& cfg) : skyhullBase(host), shipMovecfg(cfg) {}
@@ -28,9 +38,9 @@ void ITurnBase::TurnStep(SkyhullBase& host, engine::Quaternion& yawApplied, engi
   }
   const float sign = turnInputFactor > kBankThreshold ? -1.0f : (turnInputFactor < -kBankThreshold ? 1.0f : 0.0f);
   const float roll = sign * shipMovecfg.maxTiltAngle;
-  if (!bankMade_ || std::bit_cast<uint32_t>(roll) != bankRollBits_) {
+  if (!bankMade_ || RollBits(roll) != bankRollBits_) {
     bank_ = FleetMath::Roll(roll);
-    bankRollBits_ = std::bit_cast<uint32_t>(roll);
+    bankRollBits_ = RollBits(roll);
     bankMade_ = true;
   }
   bankTarget = bank_;
