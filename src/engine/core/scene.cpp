@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/engine.h"
 #include "engine/core/routine.h"
@@ -325,32 +326,72 @@ void Scene::FlushDestroys() {
 
     // Free each destroyed tree from its top; a top inside another destroyed tree goes with
     // that tree. Decide all of it before freeing anything.
+    // A few are compared, many go through a set, so a frame freeing thousands stays linear.
+    constexpr size_t kFewObjects = 16;
     std::vector<SceneObject*> toFree;
+    std::unordered_set<SceneObject*> chosen;
     for (auto& r : tops) {
       SceneObject* o = r.unsafePointer();
       bool insideAnother = false;
       for (SceneObject* p = o->parent_; p; p = p->parent_) insideAnother |= !p->id();
-      if (!insideAnother && std::find(toFree.begin(), toFree.end(), o) == toFree.end()) toFree.push_back(o);
+      if (insideAnother) continue;
+      if (toFree.size() < kFewObjects) {
+        if (std::find(toFree.begin(), toFree.end(), o) != toFree.end()) continue;
+      } else {
+        if (chosen.empty()) chosen.insert(toFree.begin(), toFree.end());
+        if (!chosen.insert(o).second) continue;
+      }
+      toFree.push_back(o);
     }
-    // Out of their sibling lists with one pass per list (a match ends with tens of thousands
-    // of roots going at once), then freed in the order decided above.
-    std::unordered_map<SceneObject*, std::unique_ptr<SceneObject>> owned;
-    for (SceneObject* o : toFree) owned.emplace(o, nullptr);
-    std::vector<std::vector<std::unique_ptr<SceneObject>>*> lists;
+    // Out of their sibling lists with one pass per list, then freed in the order decided
+    // above. A match ends with tens of thousands of roots going at once, looked up by hash;
+    // most frames free a plane or two out of a list of tens of thousands, found by comparing
+    // pointers, each list's pass ending once its last one is found.
+    std::vector<std::unique_ptr<SceneObject>> taken(toFree.size());
+    std::unordered_map<SceneObject*, size_t> slotOf;
+    // For the few: a 256-bit filter of the addresses turns almost every other entry away
+    // with one test, before the comparisons.
+    uint64_t filter[4] = {0, 0, 0, 0};
+    auto bitOf = [](const SceneObject* o) { return (reinterpret_cast<uintptr_t>(o) >> 4) & 255u; };
+    if (toFree.size() > kFewObjects) {
+      for (size_t i = 0; i < toFree.size(); ++i) slotOf.emplace(toFree[i], i);
+    } else {
+      for (const SceneObject* o : toFree) filter[bitOf(o) >> 6] |= uint64_t{1} << (bitOf(o) & 63u);
+    }
+    struct SiblingList {
+      std::vector<std::unique_ptr<SceneObject>>* list;
+      size_t members;  // how many of toFree are in it
+    };
+    std::vector<SiblingList> lists;
     for (SceneObject* o : toFree) {
       auto* list = &SiblingsOf(o);
-      if (std::find(lists.begin(), lists.end(), list) == lists.end()) lists.push_back(list);
+      auto it = std::find_if(lists.begin(), lists.end(), [list](const SiblingList& l) { return l.list == list; });
+      if (it == lists.end())
+        lists.push_back({list, 1});
+      else
+        ++it->members;
     }
-    for (auto* list : lists) {
-      for (auto& entry : *list) {
-        auto it = entry ? owned.find(entry.get()) : owned.end();
-        if (it != owned.end()) it->second = std::move(entry);
+    for (const SiblingList& l : lists) {
+      size_t left = l.members;
+      for (auto& entry : *l.list) {
+        if (!entry) continue;
+        size_t slot = toFree.size();
+        if (slotOf.empty()) {
+          const uintptr_t bit = bitOf(entry.get());
+          if (!((filter[bit >> 6] >> (bit & 63u)) & 1u)) continue;
+          slot = static_cast<size_t>(std::find(toFree.begin(), toFree.end(), entry.get()) - toFree.begin());
+        } else if (auto it = slotOf.find(entry.get()); it != slotOf.end()) {
+          slot = it->second;
+        }
+        if (slot == toFree.size()) continue;
+        taken[slot] = std::move(entry);
+        if (--left == 0) break;
       }
-      std::erase_if(*list, [](const auto& entry) { return entry == nullptr; });
+      std::erase_if(*l.list, [](const auto& entry) { return entry == nullptr; });
     }
-    for (SceneObject* o : toFree) {
-      o->parent_ = nullptr;
-      owned[o].reset();
+    for (size_t i = 0; i < toFree.size(); ++i) {
+      toFree[i]->parent_ = nullptr;
+      taken[i].reset();
     }
   }
 }

@@ -189,6 +189,35 @@ TEST_F(SceneObjectTest, DestroyingAParentDestroysTheSubtree) {
   EXPECT_EQ(engine.objects().liveCount(), 2u) << "root and its transform";
 }
 
+TEST_F(SceneObjectTest, DestroyedObjectsLeaveTheirSiblingListsInOrderFewOrMany) {
+  // A frame frees a few objects (found by comparing) or a great many (found by hash), from the
+  // roots and from a parent's children at once; the rest keep their order.
+  for (const size_t every : {13u, 2u}) {
+    SceneObject* holder = scene().CreateObject("holder");
+    std::vector<std::string> keptRoots, keptChildren;
+    for (size_t i = 0; i < 60; ++i) {
+      SceneObject* r = scene().CreateObject("r" + std::to_string(i));
+      SceneObject* c = scene().CreateObject("c" + std::to_string(i), &holder->transform());
+      if (i % every == 0) {
+        scene().Destroy(r);
+        scene().Destroy(c);
+      } else {
+        keptRoots.push_back(r->name());
+        keptChildren.push_back(c->name());
+      }
+    }
+    engine.Step(0.001);
+    std::vector<std::string> roots, children;
+    for (size_t i = 0; i < scene().rootCount(); ++i)
+      if (scene().root(i) != holder) roots.push_back(scene().root(i)->name());
+    for (size_t i = 0; i < holder->childCount(); ++i) children.push_back(holder->transform().GetChild(i)->gameObject().name());
+    EXPECT_EQ(roots, keptRoots) << "every " << every;
+    EXPECT_EQ(children, keptChildren) << "every " << every;
+    scene().Clear();
+    engine.Step(0.001);
+  }
+}
+
 TEST_F(SceneObjectTest, DestroyingOneComponentKeepsTheObject) {
   SceneObject* o = scene().CreateObject("o");
   auto* r = o->AddComponent<Recorder>(&log, "r");
