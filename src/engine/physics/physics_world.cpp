@@ -216,13 +216,9 @@ inline const PhysicsWorld::Proxy& PhysicsWorld::ProxyAt(uint32_t entry) const { 
 
 namespace {
 
-// A sphere collider of `localRadius` on a transform at the scene root, where local is world and
-// the parent's scale is one: the arithmetic of ShapeInFrame with the root frame, without the
-// frame. `center` is read only for a sphere off its object's origin.
-inline Bounds RootSphereBounds(const Transform& t, float localRadius, bool centred, const Vector3& center) {
-  Vector3 point = t.localPosition();
-  const Vector3 scale = t.localScale();
-  if (!centred) point += t.localRotation() * Vector3::Scale(scale, center);
+// The bounds of a sphere of `localRadius` at world `point` under the world `scale`: its radius
+// grows with the largest axis of the scale.
+inline Bounds SphereAt(const Vector3& point, const Vector3& scale, float localRadius) {
   const float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
   const float radius = localRadius * largest;
   Bounds b;
@@ -231,19 +227,23 @@ inline Bounds RootSphereBounds(const Transform& t, float localRadius, bool centr
   return b;
 }
 
+// A sphere collider of `localRadius` on a transform at the scene root, where local is world and
+// the parent's scale is one: the arithmetic of ShapeInFrame with the root frame, without the
+// frame. `center` is read only for a sphere off its object's origin.
+inline Bounds RootSphereBounds(const Transform& t, float localRadius, bool centred, const Vector3& center) {
+  Vector3 point = t.localPosition();
+  const Vector3 scale = t.localScale();
+  if (!centred) point += t.localRotation() * Vector3::Scale(scale, center);
+  return SphereAt(point, scale, localRadius);
+}
+
 // A sphere collider under a parent whose frame is `frame`: ShapeInFrame's arithmetic for a
 // sphere, written straight into the bounds (the food on the floor, the hosts' zones).
 inline Bounds SphereBoundsInFrame(const Transform& t, float localRadius, const Vector3& center, const ParentFrame& frame) {
   Vector3 local = t.localPosition();
   if (center.x != 0 || center.y != 0 || center.z != 0) local += t.localRotation() * Vector3::Scale(t.localScale(), center);
   const Vector3 point = frame.parent ? frame.Apply(local) : local;
-  const Vector3 scale = Vector3::Scale(frame.scale, t.localScale());
-  const float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-  const float radius = localRadius * largest;
-  Bounds b;
-  b.center = point;
-  b.extents = {radius, radius, radius};
-  return b;
+  return SphereAt(point, Vector3::Scale(frame.scale, t.localScale()), localRadius);
 }
 
 // A point and a radius all finite: x - x is 0 for a finite x and NaN for an infinite or NaN
