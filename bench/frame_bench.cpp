@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_match.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
@@ -82,11 +83,7 @@ void RunFrames(benchmark::State& state, bool fullFleets, FrameTimes& out) {
   options.screenWidth = 540;  // the window's size
   options.screenHeight = 960;
   engine::Engine engine(options);
-  RegisterGameTemplates(engine.assets());
-  GameMain* main = BuildGameScene(engine, tables, nullptr);
-  engine.Step();
-  main->SwitchToGameStatus(SBGameStatus::GameStatus::Guid);
-  main->SwitchToGameStatus(SBGameStatus::GameStatus::Play);
+  GameMain* main = bench::StartMatch(engine, tables);
   FactoryMgr& factory = *main->GameLogic()->FactoryMgr;
   auto topUp = [&] {
     for (const auto& host : factory.skyhullPoolList)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_match.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"
@@ -46,40 +47,6 @@ struct MatchSummary {
   }
 } g_match;
 
-// FNV-1a over the bits of every host's and plane's pose after the run: the same steps give the
-// same number, so a change that claims to leave the simulation alone can show it did.
-uint64_t WorldChecksum(FactoryMgr& factory) {
-  uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    for (int k = 0; k < 4; ++k) {
-      h ^= (bits >> (8 * k)) & 0xffu;
-      h *= 1099511628211ull;
-    }
-  };
-  auto pose = [&mix](const engine::Transform& t) {
-    const engine::Vector3 p = t.position();
-    const engine::Quaternion q = t.rotation();
-    for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) mix(v);
-  };
-  for (const auto& host : factory.skyhullPoolList) {
-    SkyhullBase* ship = host.Get();
-    if (!ship) continue;
-    pose(ship->transform());
-    for (const auto& child : ship->skyhullChildrenList)
-      if (const SkyhullChild* plane = child.Get()) pose(plane->transform());
-  }
-  return h;
-}
-
-int64_t CountChildren(FactoryMgr& factory) {
-  int64_t n = 0;
-  for (const auto& host : factory.skyhullPoolList)
-    if (SkyhullBase* ship = host.Get()) n += ship->childAirPlaneCount();
-  return n;
-}
-
 void BM_MatchFixedStep(benchmark::State& state) {
   engine::Log::SetMinLevel(engine::LogLevel::Error);
   GameTables tables;
@@ -92,11 +59,7 @@ void BM_MatchFixedStep(benchmark::State& state) {
   options.seed = 3;
   options.dataDir = DataDir();
   engine::Engine engine(options);
-  RegisterGameTemplates(engine.assets());
-  GameMain* main = BuildGameScene(engine, tables, nullptr);
-  engine.Step();
-  main->SwitchToGameStatus(SBGameStatus::GameStatus::Guid);
-  main->SwitchToGameStatus(SBGameStatus::GameStatus::Play);
+  GameMain* main = bench::StartMatch(engine, tables);
   FactoryMgr& factory = *main->GameLogic()->FactoryMgr;
   auto topUp = [&] {
     for (const auto& host : factory.skyhullPoolList)
@@ -122,8 +85,8 @@ void BM_MatchFixedStep(benchmark::State& state) {
     ++steps;
   }
   g_match.stepMs = totalMs / static_cast<double>(steps);
-  g_match.children = CountChildren(factory);
-  g_match.checksum = WorldChecksum(factory);
+  g_match.children = bench::CountChildren(factory);
+  g_match.checksum = bench::WorldChecksum(factory);
   state.counters["children"] = static_cast<double>(g_match.children);
   state.counters["budget_pct"] = 100.0 * g_match.stepMs / kStepBudgetMs;
 }

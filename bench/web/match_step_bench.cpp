@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "../bench_match.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"
@@ -25,39 +26,6 @@ namespace {
 
 constexpr int kSteps = 300;
 constexpr double kStepBudgetMs = 20.0;
-
-// FNV-1a over the bits of every host's and plane's pose, as the native bench computes it.
-uint64_t WorldChecksum(FactoryMgr& factory) {
-  uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    for (int k = 0; k < 4; ++k) {
-      h ^= (bits >> (8 * k)) & 0xffu;
-      h *= 1099511628211ull;
-    }
-  };
-  auto pose = [&mix](const engine::Transform& t) {
-    const engine::Vector3 p = t.position();
-    const engine::Quaternion q = t.rotation();
-    for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) mix(v);
-  };
-  for (const auto& host : factory.skyhullPoolList) {
-    SkyhullBase* ship = host.Get();
-    if (!ship) continue;
-    pose(ship->transform());
-    for (const auto& child : ship->skyhullChildrenList)
-      if (const SkyhullChild* plane = child.Get()) pose(plane->transform());
-  }
-  return h;
-}
-
-int64_t CountChildren(FactoryMgr& factory) {
-  int64_t n = 0;
-  for (const auto& host : factory.skyhullPoolList)
-    if (SkyhullBase* ship = host.Get()) n += ship->childAirPlaneCount();
-  return n;
-}
 
 }  // namespace
 
@@ -78,11 +46,7 @@ int main(int argc, char** argv) {
   options.seed = 3;
   options.dataDir = dataDir;
   engine::Engine engine(options);
-  RegisterGameTemplates(engine.assets());
-  GameMain* main = BuildGameScene(engine, tables, nullptr);
-  engine.Step();
-  main->SwitchToGameStatus(SBGameStatus::GameStatus::Guid);
-  main->SwitchToGameStatus(SBGameStatus::GameStatus::Play);
+  GameMain* main = bench::StartMatch(engine, tables);
   FactoryMgr& factory = *main->GameLogic()->FactoryMgr;
   auto topUp = [&] {
     for (const auto& host : factory.skyhullPoolList)
@@ -106,7 +70,7 @@ int main(int argc, char** argv) {
   const double stepMs = totalMs / kSteps;
   std::printf("match fixed step: %.3f ms per step with %lld child planes, %.2f %% of the %.0f ms budget"
               " (world checksum %016llx)\n",
-              stepMs, static_cast<long long>(CountChildren(factory)), 100.0 * stepMs / kStepBudgetMs, kStepBudgetMs,
-              static_cast<unsigned long long>(WorldChecksum(factory)));
+              stepMs, static_cast<long long>(bench::CountChildren(factory)), 100.0 * stepMs / kStepBudgetMs, kStepBudgetMs,
+              static_cast<unsigned long long>(bench::WorldChecksum(factory)));
   return 0;
 }
