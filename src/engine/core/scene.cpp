@@ -110,9 +110,7 @@ void Scene::SendTrigger(SceneObject& object, TriggerEvent event, Collider& other
 void Scene::Destroy(SceneObject* object, float delaySeconds) {
   if (!object || object->destroyPending_) return;
   if (delaySeconds > 0) {
-    const double due = Engine::Get().clock().time() + delaySeconds;
-    delayed_.push_back({Ref<SceneObject>(object), due});
-    delayedDue_ = std::min(delayedDue_, due);
+    delayed_.push_back({Ref<SceneObject>(object), Engine::Get().clock().time() + delaySeconds});
     return;
   }
   std::vector<SceneObject*> tree;
@@ -143,7 +141,6 @@ void Scene::Clear() {
   for (auto& r : roots_)
     if (!r->dontDestroy_) Destroy(r.get());
   delayed_.clear();
-  delayedDue_ = std::numeric_limits<double>::infinity();
 }
 
 SceneObject* Scene::Find(std::string_view path) const {
@@ -243,19 +240,14 @@ SceneObject* Scene::CloneTree(const SceneObject& original, Transform* parent) {
 }
 
 void Scene::FlushDestroys() {
-  // The delayed list is long at full fleets and nothing in it is due most frames.
-  const double now = Engine::Get().clock().time();
-  if (now >= delayedDue_) {
-    for (auto& d : delayed_) {
-      if (d.time <= now) {
-        if (SceneObject* o = d.object.Get()) Destroy(o);
-        d.object = nullptr;
-      }
+  double now = Engine::Get().clock().time();
+  for (auto& d : delayed_) {
+    if (d.time <= now) {
+      if (SceneObject* o = d.object.Get()) Destroy(o);
+      d.object = nullptr;
     }
-    std::erase_if(delayed_, [](const DelayedDestroy& d) { return d.object.id().serial == 0; });
-    delayedDue_ = std::numeric_limits<double>::infinity();
-    for (const DelayedDestroy& d : delayed_) delayedDue_ = std::min(delayedDue_, d.time);
   }
+  std::erase_if(delayed_, [](const DelayedDestroy& d) { return d.object.id().serial == 0; });
 
   RoutineScheduler& routines = Engine::Get().routines();
   // OnDestroy may destroy more; each round handles what the last one asked for.
@@ -326,72 +318,33 @@ void Scene::FlushDestroys() {
 
     // Free each destroyed tree from its top; a top inside another destroyed tree goes with
     // that tree. Decide all of it before freeing anything.
-    // A few are compared, many go through a set, so a frame freeing thousands stays linear.
-    constexpr size_t kFewObjects = 16;
     std::vector<SceneObject*> toFree;
-    std::unordered_set<SceneObject*> chosen;
+    std::unordered_set<SceneObject*> chosen;  // a frame at full fleets frees hundreds
     for (auto& r : tops) {
       SceneObject* o = r.unsafePointer();
       bool insideAnother = false;
       for (SceneObject* p = o->parent_; p; p = p->parent_) insideAnother |= !p->id();
-      if (insideAnother) continue;
-      if (toFree.size() < kFewObjects) {
-        if (std::find(toFree.begin(), toFree.end(), o) != toFree.end()) continue;
-      } else {
-        if (chosen.empty()) chosen.insert(toFree.begin(), toFree.end());
-        if (!chosen.insert(o).second) continue;
-      }
-      toFree.push_back(o);
+      if (!insideAnother && chosen.insert(o).second) toFree.push_back(o);
     }
-    // Out of their sibling lists with one pass per list, then freed in the order decided
-    // above. A match ends with tens of thousands of roots going at once, looked up by hash;
-    // most frames free a plane or two out of a list of tens of thousands, found by comparing
-    // pointers, each list's pass ending once its last one is found.
-    std::vector<std::unique_ptr<SceneObject>> taken(toFree.size());
-    std::unordered_map<SceneObject*, size_t> slotOf;
-    // For the few: a 256-bit filter of the addresses turns almost every other entry away
-    // with one test, before the comparisons.
-    uint64_t filter[4] = {0, 0, 0, 0};
-    auto bitOf = [](const SceneObject* o) { return (reinterpret_cast<uintptr_t>(o) >> 4) & 255u; };
-    if (toFree.size() > kFewObjects) {
-      for (size_t i = 0; i < toFree.size(); ++i) slotOf.emplace(toFree[i], i);
-    } else {
-      for (const SceneObject* o : toFree) filter[bitOf(o) >> 6] |= uint64_t{1} << (bitOf(o) & 63u);
-    }
-    struct SiblingList {
-      std::vector<std::unique_ptr<SceneObject>>* list;
-      size_t members;  // how many of toFree are in it
-    };
-    std::vector<SiblingList> lists;
+    // Out of their sibling lists with one pass per list (a match ends with tens of thousands
+    // of roots going at once), then freed in the order decided above.
+    std::unordered_map<SceneObject*, std::unique_ptr<SceneObject>> owned;
+    for (SceneObject* o : toFree) owned.emplace(o, nullptr);
+    std::vector<std::vector<std::unique_ptr<SceneObject>>*> lists;
     for (SceneObject* o : toFree) {
       auto* list = &SiblingsOf(o);
-      auto it = std::find_if(lists.begin(), lists.end(), [list](const SiblingList& l) { return l.list == list; });
-      if (it == lists.end())
-        lists.push_back({list, 1});
-      else
-        ++it->members;
+      if (std::find(lists.begin(), lists.end(), list) == lists.end()) lists.push_back(list);
     }
-    for (const SiblingList& l : lists) {
-      size_t left = l.members;
-      for (auto& entry : *l.list) {
-        if (!entry) continue;
-        size_t slot = toFree.size();
-        if (slotOf.empty()) {
-          const uintptr_t bit = bitOf(entry.get());
-          if (!((filter[bit >> 6] >> (bit & 63u)) & 1u)) continue;
-          slot = static_cast<size_t>(std::find(toFree.begin(), toFree.end(), entry.get()) - toFree.begin());
-        } else if (auto it = slotOf.find(entry.get()); it != slotOf.end()) {
-          slot = it->second;
-        }
-        if (slot == toFree.size()) continue;
-        taken[slot] = std::move(entry);
-        if (--left == 0) break;
+    for (auto* list : lists) {
+      for (auto& entry : *list) {
+        auto it = entry ? owned.find(entry.get()) : owned.end();
+        if (it != owned.end()) it->second = std::move(entry);
       }
-      std::erase_if(*l.list, [](const auto& entry) { return entry == nullptr; });
+      std::erase_if(*list, [](const auto& entry) { return entry == nullptr; });
     }
-    for (size_t i = 0; i < toFree.size(); ++i) {
-      toFree[i]->parent_ = nullptr;
-      taken[i].reset();
+    for (SceneObject* o : toFree) {
+      o->parent_ = nullptr;
+      owned[o].reset();
     }
   }
 }

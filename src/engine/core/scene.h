@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -132,8 +131,6 @@ class Scene {
   std::vector<ObjectId> pendingObjects_;
   std::vector<ObjectId> pendingComponents_;
   std::vector<DelayedDestroy> delayed_;
-  // The earliest time in delayed_ (infinite when empty): frames before it skip the list.
-  double delayedDue_ = std::numeric_limits<double>::infinity();
   int buildDepth_ = 0;
   mutable uint64_t walks_ = 0;
   std::vector<Ref<Component>> unwoken_;
