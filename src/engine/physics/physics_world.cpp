@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -53,23 +57,51 @@ PhysicsWorld::~PhysicsWorld() {
 
 // --- Registration ---------------------------------------------------------------------------
 
-PhysicsWorld::Proxy PhysicsWorld::ProxyOf(Collider& c) const {
+PhysicsWorld::Proxy PhysicsWorld::ProxyOf(Collider& c) {
   const uint32_t serial = SerialOf(c);
   uint32_t sole = 0;
   if (c.bookkeeping_.ignoredPairs != 0)
     if (auto it = ignorePartners_.find(serial); it != ignorePartners_.end() && it->second.size() == 1)
       sole = it->second[0];
   const ColliderShape& shape = c.shape_;
+  const uint8_t layer = static_cast<uint8_t>(c.gameObject().layer() & 31);
   return {&c.transform(),
           serial,
           sole,
           shape.extent.x,
-          static_cast<uint8_t>(c.gameObject().layer() & 31),
+          layer,
           c.isTrigger_,
           c.bookkeeping_.ignoredPairs != 0,
           c.bookkeeping_.warnedNotFinite,
           shape.kind,
-          shape.center.x == 0 && shape.center.y == 0 && shape.center.z == 0};
+          shape.center.x == 0 && shape.center.y == 0 && shape.center.z == 0,
+          BucketOf(layer, sole)};
+}
+
+uint16_t PhysicsWorld::BucketOf(uint8_t layer, uint32_t soleIgnored) {
+  if (soleIgnored == 0) return layer;
+  const uint64_t key = (uint64_t{layer} << 32) | soleIgnored;
+  if (auto it = bucketOf_.find(key); it != bucketOf_.end()) return it->second;
+  if (kLayerBuckets + bucketOf_.size() >= kMaxBuckets) {
+    // Most of the partners named so far are normally gone: number the ones still in the world
+    // again. Should they fill every bucket, the rest share their layer's runs.
+    bucketOf_.clear();
+    for (Proxy& p : proxies_) {
+      if (p.soleIgnored == 0) continue;
+      if (kLayerBuckets + bucketOf_.size() >= kMaxBuckets) {
+        p.bucket = p.layer;
+        continue;
+      }
+      auto [it, made] = bucketOf_.try_emplace((uint64_t{p.layer} << 32) | p.soleIgnored,
+                                              static_cast<uint16_t>(kLayerBuckets + bucketOf_.size()));
+      p.bucket = it->second;
+    }
+    if (auto it = bucketOf_.find(key); it != bucketOf_.end()) return it->second;
+    if (kLayerBuckets + bucketOf_.size() >= kMaxBuckets) return layer;
+  }
+  const uint16_t bucket = static_cast<uint16_t>(kLayerBuckets + bucketOf_.size());
+  bucketOf_.emplace(key, bucket);
+  return bucket;
 }
 
 PhysicsWorld::ProxyDetail PhysicsWorld::DetailOf(Collider& c) { return {&c.gameObject(), c.shape_}; }
@@ -246,57 +278,67 @@ inline Bounds SphereBoundsInFrame(const Transform& t, float localRadius, const V
   return SphereAt(point, Vector3::Scale(frame.scale, t.localScale()), localRadius);
 }
 
-// A point and a radius all finite: x - x is 0 for a finite x and NaN for an infinite or NaN
-// one, so the sum is 0 exactly when all four are finite.
-inline bool AllFinite(Vector3 p, float r) { return (p.x - p.x) + (p.y - p.y) + (p.z - p.z) + (r - r) == 0.0f; }
+// Four floats in one register (GCC/Clang vector extension): lane-wise arithmetic and comparisons
+// are exactly the scalar ones, lane by lane, so the bounds tests below answer as Intersects.
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int32_t LaneMask __attribute__((vector_size(16)));
+
+inline Lanes LoadLanes(const float* p) {
+  Lanes l;
+  std::memcpy(&l, p, sizeof l);
+  return l;
+}
+
+inline void StoreLanes(float* p, Lanes l) { std::memcpy(p, &l, sizeof l); }
+
+// |v| lane by lane, as std::fabs: the sign bit cleared.
+inline Lanes AbsLanes(Lanes v) {
+  return reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(v) & LaneMask{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff});
+}
+
+// One bit per lane that is set in the mask (lane 0 in bit 0).
+inline unsigned MaskBits(LaneMask m) {
+#if defined(__SSE__)
+  return static_cast<unsigned>(_mm_movemask_ps(reinterpret_cast<__m128>(m)));
+#else
+  return (m[0] ? 1u : 0u) | (m[1] ? 2u : 0u) | (m[2] ? 4u : 0u) | (m[3] ? 8u : 0u);
+#endif
+}
 
 }  // namespace
 
-// The run an entry of `layer` that ignores only `soleIgnored` goes to. Each layer fills runs of
-// its own, so a run holds one layer and a trigger passes over the runs of layers it does not
-// reach (a searchlight over the food, a mouth over the planes) with one test. Colliders that
-// ignore one partner only keep to runs of their own as well: a fleet's planes ignore their
-// host's searchlight, so its planes fill runs that lie close around the host (other
-// searchlights pass over them with the bounds test) and that its own searchlight skips whole.
-inline uint32_t& PhysicsWorld::OpenRun(uint8_t layer, uint32_t soleIgnored) {
-  if (soleIgnored == 0) return openRun_[layer];
-  // A small open-addressed table, emptied every gather; past kMaxKeyedRuns partners the rest
-  // share their layer's runs.
-  const uint64_t key = (uint64_t{layer} << 32) | soleIgnored;
-  size_t slot = (soleIgnored * 2654435761u + layer) & (kKeyedSlots - 1);
-  while (keyed_[slot].key != 0) {
-    if (keyed_[slot].key == key) return keyed_[slot].run;
-    slot = (slot + 1) & (kKeyedSlots - 1);
+// Inline, with the corners in lanes: the gather adds every collider of a match to a run. Each
+// bucket fills runs of its own, so a run holds one layer (a trigger passes over the runs of
+// layers it does not reach, a searchlight over the food, a mouth over the planes, with one
+// test) and, where its bucket has one, one sole partner.
+template <class Corners>
+inline void PhysicsWorld::AddToRun(uint32_t entry, const Bounds& box, Corners lo, Corners hi, const Proxy& p) {
+  BucketRun& open = bucketRuns_[p.bucket];
+  Run* r;
+  if (open.stamp != gatherStamp_ || runs_[open.run].count == kRunLength) {  // the entry opens a run
+    open = {gatherStamp_, runCount_++};
+    r = &runs_[open.run];
+    StoreLanes(r->min, lo);
+    StoreLanes(r->max, hi);
+    r->layers = 1u << p.layer;
+    r->ignoredBy = p.soleIgnored;
+    r->count = 0;
+  } else {
+    r = &runs_[open.run];
+    if (r->ignoredBy != p.soleIgnored) r->ignoredBy = 0;  // a layer's run shared past kMaxBuckets
+    const Lanes min = LoadLanes(r->min), max = LoadLanes(r->max);
+    StoreLanes(r->min, lo < min ? lo : min);
+    StoreLanes(r->max, hi > max ? hi : max);
   }
-  if (keyedUsed_ == kMaxKeyedRuns) return openRun_[layer];
-  ++keyedUsed_;
-  keyed_[slot] = {key, kNoRun};
-  return keyed_[slot].run;
-}
-
-// Inline, with each axis spelt out: the gather adds every collider of a match to a run.
-inline void PhysicsWorld::AddToRun(uint32_t entry, const Bounds& box, uint8_t layer, uint32_t soleIgnored) {
-  const Vector3 lo = box.min(), hi = box.max();
-  uint32_t& open = OpenRun(layer, soleIgnored);
-  if (open == kNoRun || runs_[open].count == kRunLength) {  // the entry opens a run
-    if (runCount_ == runs_.size()) {
-      runs_.resize(runs_.size() * 2 + 1);
-      runMembers_.resize(runs_.size() * kRunLength);
-    }
-    open = runCount_++;
-    runs_[open] = {lo, hi, 1u << layer, soleIgnored, 1};
-    runMembers_[size_t{open} * kRunLength] = entry;
-    return;
-  }
-  Run& r = runs_[open];
-  runMembers_[size_t{open} * kRunLength + r.count++] = entry;
-  if (r.ignoredBy != soleIgnored) r.ignoredBy = 0;
-  r.min.x = lo.x < r.min.x ? lo.x : r.min.x;
-  r.min.y = lo.y < r.min.y ? lo.y : r.min.y;
-  r.min.z = lo.z < r.min.z ? lo.z : r.min.z;
-  r.max.x = hi.x > r.max.x ? hi.x : r.max.x;
-  r.max.y = hi.y > r.max.y ? hi.y : r.max.y;
-  r.max.z = hi.z > r.max.z ? hi.z : r.max.z;
+  const uint32_t slot = r->count++;
+  runMembers_[size_t{open.run} * kRunLength + slot] = entry;
+  float* const axes = runBoxes_.data() + size_t{open.run} * kRunBoxFloats + slot;
+  axes[0 * kRunLength] = box.center.x;
+  axes[1 * kRunLength] = box.center.y;
+  axes[2 * kRunLength] = box.center.z;
+  axes[3 * kRunLength] = box.extents.x;
+  axes[4 * kRunLength] = box.extents.y;
+  axes[5 * kRunLength] = box.extents.z;
 }
 
 void PhysicsWorld::Gather() {
@@ -314,19 +356,21 @@ void PhysicsWorld::Gather() {
   boxes_.resize(n);
   // At most one run per layer, and one per layer and sole partner, is not full (more room is
   // made when a step has more).
-  runs_.resize(n / kRunLength + 32 + kMaxKeyedRuns);
-  runMembers_.resize(runs_.size() * kRunLength);
-  runCount_ = 0;
-  for (uint32_t& open : openRun_) open = kNoRun;
-  if (keyedUsed_ != 0) {
-    for (KeyedRun& k : keyed_) k.key = 0;
-    keyedUsed_ = 0;
+  // Each bucket has at most one run that is not full: the runs can never outgrow this.
+  if (bucketRuns_.size() < kLayerBuckets + bucketOf_.size()) bucketRuns_.resize(kLayerBuckets + bucketOf_.size());
+  if (++gatherStamp_ == 0) {
+    for (BucketRun& b : bucketRuns_) b.stamp = 0;
+    gatherStamp_ = 1;
   }
+  runs_.resize(n / kRunLength + bucketRuns_.size());
+  runMembers_.resize(runs_.size() * kRunLength);
+  runBoxes_.resize(runs_.size() * kRunBoxFloats);
+  runCount_ = 0;
 
   // Colliders register in creation order, so a fleet's planes mostly follow each other and
-  // share their host's frame. The columns are written through plain pointers: a byte store
-  // may alias anything, vectors' own pointers included, which would have them reloaded after
-  // every store.
+  // share their host's frame. The columns are written through plain pointers: a byte store may
+  // alias anything, vectors' own pointers included, which would have them reloaded after every
+  // store.
   ParentFrame frame(nullptr);
   Proxy* const proxies = proxies_.data();
   const ProxyDetail* const details = details_.data();
@@ -342,42 +386,41 @@ void PhysicsWorld::Gather() {
     // A sphere's world shape is exactly its bounds; only boxes keep a shape of their own. A
     // sphere at the root (the planes) needs no frame.
     Bounds bounds;
-    uint32_t boxShape = kNoBoxShape;
-    bool finite;
+    bool box = false;
     if (p.kind == ColliderShape::Kind::Sphere && p.transform->knownAtRoot()) {
       bounds = RootSphereBounds(*p.transform, p.radius, p.centred, details[k].shape.center);
-      finite = AllFinite(bounds.center, bounds.extents.x);
     } else if (p.kind == ColliderShape::Kind::Sphere) {
       const Transform& t = *p.transform;
       const Transform* parent = t.parent();
       if (parent != frame.parent) frame = ParentFrame(parent);
       bounds = SphereBoundsInFrame(t, p.radius, details[k].shape.center, frame);
-      finite = AllFinite(bounds.center, bounds.extents.x);
     } else {
       const Transform& t = *p.transform;
       const Transform* parent = t.parent();
       if (parent != frame.parent) frame = ParentFrame(parent);
       const WorldShape shape = ShapeInFrame(details[k].shape, t, frame);
       bounds = shape.bounds;
-      finite = bounds.finite();
-      if (shape.kind == WorldShape::Kind::Box && finite) {
-        boxShape = static_cast<uint32_t>(boxShapes_.size());
+      if (shape.kind == WorldShape::Kind::Box && bounds.finite()) {
+        box = true;
         boxShapes_.push_back(shape);
       }
     }
-    if (!finite) {
+    // The corners, and the finite test of all six values at once: x - x is 0 for a finite x
+    // and NaN for an infinite or NaN one.
+    const Lanes centre = {bounds.center.x, bounds.center.y, bounds.center.z, 0.0f};
+    const Lanes half = {bounds.extents.x, bounds.extents.y, bounds.extents.z, 0.0f};
+    if (MaskBits((centre - centre) + (half - half) == 0.0f) != 0xfu) {
       if (!p.warnedNotFinite)
         Log::Warning("the collider of \"" + details[k].object->name() + "\" has a non-finite pose or size; left out of contacts");
       p.warnedNotFinite = true;
       continue;
     }
     if (p.warnedNotFinite) p.warnedNotFinite = false;
-    const uint32_t layerBit = 1u << p.layer;
-    entries[m] = {static_cast<uint32_t>(k), boxShape};
+    entries[m] = {static_cast<uint32_t>(k), box ? static_cast<uint32_t>(boxShapes_.size() - 1) : kNoBoxShape};
     boxes[m] = bounds;
     if (p.trigger) triggerEntries_.push_back(static_cast<uint32_t>(m));
-    AddToRun(static_cast<uint32_t>(m), bounds, p.layer, p.soleIgnored);
-    present |= layerBit;
+    AddToRun(static_cast<uint32_t>(m), bounds, centre - half, centre + half, p);
+    present |= 1u << p.layer;
     ++m;
   }
   presentLayers_ = present;
@@ -415,21 +458,37 @@ void PhysicsWorld::FindWithGrid() {
 
 void PhysicsWorld::FindWithRuns() {
   const uint32_t runCount = static_cast<uint32_t>(runs_.size());
-  const Bounds* const boxes = boxes_.data();
   const uint32_t* const members = runMembers_.data();
+  const float* const runBoxes = runBoxes_.data();
   FromEachTrigger([&](const Bounds& box, uint32_t reach, uint32_t serial, auto&& found) {
-    const Vector3 lo = box.min(), hi = box.max();
+    const Lanes centre = {box.center.x, box.center.y, box.center.z, 0.0f};
+    const Lanes half = {box.extents.x, box.extents.y, box.extents.z, 0.0f};
+    const Lanes lo = centre - half, hi = centre + half;
+    const Lanes cx = {box.center.x, box.center.x, box.center.x, box.center.x};
+    const Lanes cy = {box.center.y, box.center.y, box.center.y, box.center.y};
+    const Lanes cz = {box.center.z, box.center.z, box.center.z, box.center.z};
+    const Lanes ex = {box.extents.x, box.extents.x, box.extents.x, box.extents.x};
+    const Lanes ey = {box.extents.y, box.extents.y, box.extents.y, box.extents.y};
+    const Lanes ez = {box.extents.z, box.extents.z, box.extents.z, box.extents.z};
     for (uint32_t r = 0; r < runCount; ++r) {
       const Run& run = runs_[r];
       // Every pair the run could give would be dropped as ignored.
       if (!(run.layers & reach) || run.ignoredBy == serial) continue;
-      if (lo.x > run.max.x || hi.x < run.min.x || lo.y > run.max.y || hi.y < run.min.y || lo.z > run.max.z ||
-          hi.z < run.min.z)
-        continue;
-      // The run is of one layer in reach: only the bounds are left to look at.
+      if (MaskBits((lo > LoadLanes(run.max)) | (hi < LoadLanes(run.min))) & 7u) continue;
+      // The run is of one layer in reach: only the bounds are left to look at, four members at
+      // a time, as Intersects tests them.
       const uint32_t* const entry = members + size_t{r} * kRunLength;
-      for (uint32_t k = 0; k < run.count; ++k)
-        if (box.Intersects(boxes[entry[k]])) found(entry[k]);
+      const float* const axes = runBoxes + size_t{r} * kRunBoxFloats;
+      for (uint32_t k = 0; k < run.count; k += 4) {
+        const LaneMask meets =
+            (AbsLanes(cx - LoadLanes(axes + 0 * kRunLength + k)) <= ex + LoadLanes(axes + 3 * kRunLength + k)) &
+            (AbsLanes(cy - LoadLanes(axes + 1 * kRunLength + k)) <= ey + LoadLanes(axes + 4 * kRunLength + k)) &
+            (AbsLanes(cz - LoadLanes(axes + 2 * kRunLength + k)) <= ez + LoadLanes(axes + 5 * kRunLength + k));
+        // Lanes past the run's last member hold whatever an earlier step left there.
+        unsigned bits = MaskBits(meets);
+        if (run.count - k < 4) bits &= (1u << (run.count - k)) - 1u;
+        for (; bits != 0; bits &= bits - 1) found(entry[k + static_cast<uint32_t>(__builtin_ctz(bits))]);
+      }
     }
   });
 }

@@ -101,6 +101,9 @@ class PhysicsWorld {
     bool warnedNotFinite;
     ColliderShape::Kind kind;
     bool centred;  // the shape sits at the object's origin: placing it needs no rotation
+    // The runs it is gathered into: its layer's (the layer's number) or, for a collider that
+    // ignores one partner only, those of its layer and partner (from kLayerBuckets on).
+    uint16_t bucket;
   };
   static_assert(sizeof(Proxy) <= 32, "the gather streams one record per collider: keep it small");
   // Read for boxes, off-centre shapes, pairs whose bounds meet and warnings only.
@@ -128,7 +131,7 @@ class PhysicsWorld {
   void Unregister(Collider& c);
   // The collider's settings, its object's layer or its ignored pairs changed.
   void Refresh(Collider& c);
-  Proxy ProxyOf(Collider& c) const;
+  Proxy ProxyOf(Collider& c);
   static ProxyDetail DetailOf(Collider& c);
   // The collider is being destroyed: drop what names it beyond its pairs.
   void Forget(Collider& c);
@@ -142,11 +145,12 @@ class PhysicsWorld {
   void FindWithGrid();
   void FindWithRuns();
   void FindAllPairs();
-  // Adds the entry just gathered to its layer's open run, opening one every kRunLength entries
-  // of the layer.
-  void AddToRun(uint32_t entry, const Bounds& box, uint8_t layer, uint32_t soleIgnored);
-  // The index of the run being filled for entries of `layer` that ignore only `soleIgnored`.
-  uint32_t& OpenRun(uint8_t layer, uint32_t soleIgnored);
+  // Adds the entry just gathered, with its bounds' corners, to the open run of its bucket,
+  // opening one every kRunLength entries of the bucket.
+  template <class Corners>
+  void AddToRun(uint32_t entry, const Bounds& box, Corners lo, Corners hi, const Proxy& p);
+  // The bucket of colliders on `layer` that ignore only `soleIgnored` (numbered on first use).
+  uint16_t BucketOf(uint8_t layer, uint32_t soleIgnored);
   void Consider(uint32_t i, uint32_t j);
   void Deliver();
   // Sends one side of a pair its callback when both colliders are still in the world.
@@ -179,11 +183,13 @@ class PhysicsWorld {
   uint32_t presentLayers_ = 0;
   std::vector<uint32_t> found_;
   static constexpr uint32_t kRunLength = 64;
-  // Up to kRunLength entries of one layer (and one sole partner, where they have one),
-  // gathered one after another (made one after another, so mostly near each other); their
-  // entries are in runMembers_ from run * kRunLength on.
+  // Up to kRunLength entries of one bucket (below), in the order they were gathered; their
+  // entries are in runMembers_ from run * kRunLength on, and their bounds, by axis, in
+  // runBoxes_ from run * kRunBoxFloats on (centres x, y, z, then half-sizes x, y, z, kRunLength
+  // floats each), for the search to test four members at once.
   struct Run {
-    Vector3 min, max;
+    alignas(16) float min[4];  // x, y, z; the fourth float is not used
+    alignas(16) float max[4];
     uint32_t layers;  // the layer bit of its entries
     // The collider every entry of the run ignores as its sole partner, or 0: a run of a
     // fleet's planes never pairs with its own host's searchlight, so that one skips it whole.
@@ -193,17 +199,23 @@ class PhysicsWorld {
   static constexpr uint32_t kNoRun = UINT32_MAX;
   std::vector<Run> runs_;
   std::vector<uint32_t> runMembers_;
+  static constexpr size_t kRunBoxFloats = 6 * kRunLength;
+  std::vector<float> runBoxes_;
   uint32_t runCount_ = 0;
-  uint32_t openRun_[32];  // each layer's run being filled, or kNoRun
-  // The same for colliders that ignore one partner only, by layer and partner.
-  struct KeyedRun {
-    uint64_t key = 0;  // layer << 32 | sole partner's serial (never 0); 0: a free slot
+  // Buckets: one per layer, then one per layer and sole partner, so that a fleet's planes
+  // (which ignore their host's searchlight) fill runs of their own, lying close around the
+  // host, that other searchlights pass over by their bounds and its own skips whole. Numbered
+  // for good; renumbered from scratch once kMaxBuckets have been handed out (hosts come and go).
+  static constexpr uint16_t kLayerBuckets = 32;
+  static constexpr size_t kMaxBuckets = 4096;
+  std::unordered_map<uint64_t, uint16_t> bucketOf_;  // layer << 32 | sole partner's serial
+  // Each bucket's run being filled in this gather: valid when stamped with gatherStamp_.
+  struct BucketRun {
+    uint32_t stamp = 0;
     uint32_t run = kNoRun;
   };
-  static constexpr size_t kKeyedSlots = 64;
-  static constexpr size_t kMaxKeyedRuns = 40;
-  KeyedRun keyed_[kKeyedSlots];
-  size_t keyedUsed_ = 0;
+  std::vector<BucketRun> bucketRuns_;
+  uint32_t gatherStamp_ = 0;
   std::vector<uint32_t> triggerEntries_;  // the entries that are triggers, in order
   std::vector<Candidate> candidates_;
   HashGrid grid_;

@@ -319,6 +319,39 @@ TEST_F(PhysicsWorldTest, SameSceneGivesTheSameLogWithEitherBroadPhase) {
         << event;
 }
 
+// Colliders that ignore one partner each fill runs of their own, numbered as partners come;
+// after thousands of partners that came and went, the numbering starts again from the ones
+// still in the world, which must keep their own runs (a run skipped whole by its partner).
+TEST_F(PhysicsWorldTest, CollidersIgnoringOnePartnerKeepTheirRunsAfterThousandsOfPartners) {
+  physics().SetBroadPhase(BroadPhase::Runs);
+  SceneObject* z1 = Zone("z1", {0, 0, 0}, {4, 4, 4});
+  SceneObject* z2 = Zone("z2", {0, 0, 0}, {4, 4, 4});
+  auto ignoring = [&](const std::string& name, SceneObject* zone) {
+    SceneObject* b = Ball(name, {0.1f, 0, 0}, 0.2f);
+    physics().IgnoreCollision(*b->GetComponent<Collider>(), *zone->GetComponent<Collider>());
+    return b;
+  };
+  ignoring("before", z1);
+  for (int i = 0; i < 2100; ++i) {  // two partners each: past the 4,096 numbers
+    SceneObject* a = scene().CreateObject("a");
+    SceneObject* b = scene().CreateObject("b");
+    a->transform().position({100, 0, 0});
+    b->transform().position({-100, 0, 0});
+    physics().IgnoreCollision(*a->AddComponent<SphereCollider>(0.1f), *b->AddComponent<SphereCollider>(0.1f));
+    scene().Destroy(a);
+    scene().Destroy(b);
+    if (i % 100 == 0) engine.Step();
+  }
+  engine.Step();
+  ignoring("after", z2);
+  log.clear();
+  FixedSteps(1);
+  std::sort(log.begin(), log.end());
+  const std::string t = At(StepNow());
+  EXPECT_EQ(log, (Lines{"after enter z1" + t, "before stay z2" + t, "z1 enter after" + t, "z1 stay z2" + t,
+                      "z2 stay before" + t, "z2 stay z1" + t}));
+}
+
 TEST_F(PhysicsWorldTest, BoxesTurnAndScaleWithTheirObject) {
   // Two balls on either diagonal of a long thin plank: both lie inside the axis-aligned box
   // around the turned plank, but only one is inside the plank itself.
