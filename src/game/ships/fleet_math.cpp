@@ -13,9 +13,9 @@ using engine::Vector3;
 
 namespace {
 
-Lanes LoadLanes(const std::vector<float>& v, size_t k) {
+Lanes LoadLanes(const float* v) {
   Lanes l;
-  std::memcpy(&l, &v[k], sizeof l);
+  std::memcpy(&l, v, sizeof l);
   return l;
 }
 
@@ -61,18 +61,12 @@ float YawDegrees(Quaternion rotation) {
   return r >= 360.0f ? 0.0f : r;
 }
 
-std::array<std::vector<float>*, 11> FormationLanes::Columns() {
-  return {&pointX, &pointY, &pointZ, &wave, &fromX, &fromY, &fromZ, &turnX, &turnY, &turnZ, &turnW};
-}
-
-void FormationLanes::Resize(size_t n) {
-  transform.resize(n);
-  for (std::vector<float>* v : Columns()) v->resize(n);
-}
-
 void FormationLanes::Idle(size_t k) {
-  for (std::vector<float>* v : Columns()) (*v)[k] = 0.0f;
-  turnW[k] = 1.0f;
+  FormationGroup& g = groups[k / 4];
+  const size_t j = k % 4;
+  for (float* column : {g.pointX, g.pointY, g.pointZ, g.wave, g.fromX, g.fromY, g.fromZ, g.turnX, g.turnY, g.turnZ})
+    column[j] = 0.0f;
+  g.turnW[j] = 1.0f;
 }
 
 FormationEnd StepFormation(const FormationShared& s, FormationLanes& w, size_t live) {
@@ -98,12 +92,13 @@ FormationEnd StepFormation(const FormationShared& s, FormationLanes& w, size_t l
   FormationEnd end;
   for (size_t k = 0; k < live; k += 4) {
     const size_t lanes = std::min<size_t>(4, live - k);
-    const Lanes px = LoadLanes(w.pointX, k), py = LoadLanes(w.pointY, k), pz = LoadLanes(w.pointZ, k);
-    const Lanes fx = LoadLanes(w.fromX, k), fy = LoadLanes(w.fromY, k), fz = LoadLanes(w.fromZ, k);
+    const FormationGroup& g = w.groups[k / 4];
+    const Lanes px = LoadLanes(g.pointX), py = LoadLanes(g.pointY), pz = LoadLanes(g.pointZ);
+    const Lanes fx = LoadLanes(g.fromX), fy = LoadLanes(g.fromY), fz = LoadLanes(g.fromZ);
     // The formation origin: orgin + up * (wave * densityY) + sway - forward * (wave * densityZ).
     Lanes ox = stillX, oy = stillY, oz = stillZ;
     if (s.inPlay) {
-      const Lanes wv = LoadLanes(w.wave, k);
+      const Lanes wv = LoadLanes(g.wave);
       const Lanes a = wv * waveY, b = wv * waveZ;
       ox = ((orginX + upX * a) + swayX) - forwardX * b;
       oy = ((orginY + upY * a) + swayY) - forwardY * b;
@@ -127,8 +122,7 @@ FormationEnd StepFormation(const FormationShared& s, FormationLanes& w, size_t l
       look.w[j] = q.w;
     }
     // TurnTowards: a look within the step is taken as it is; the rest turn by the step.
-    const Lanes cx = LoadLanes(w.turnX, k), cy = LoadLanes(w.turnY, k), cz = LoadLanes(w.turnZ, k),
-                cw = LoadLanes(w.turnW, k);
+    const Lanes cx = LoadLanes(g.turnX), cy = LoadLanes(g.turnY), cz = LoadLanes(g.turnZ), cw = LoadLanes(g.turnW);
     const Lanes d = AbsLanes(((cx * look.x + cy * look.y) + cz * look.z) + cw * look.w);
     const int within = MaskBits(d >= cosHalfTurn);
     Lanes rx = look.x, ry = look.y, rz = look.z, rw = look.w;
@@ -147,7 +141,7 @@ FormationEnd StepFormation(const FormationShared& s, FormationLanes& w, size_t l
     const Lanes nx = tiny ? Lanes{} : rx / length, ny = tiny ? Lanes{} : ry / length, nz = tiny ? Lanes{} : rz / length;
     const Lanes nw = tiny ? Lanes{1.0f, 1.0f, 1.0f, 1.0f} : rw / length;
     for (size_t j = 0; j < lanes; ++j)
-      w.transform[k + j]->SetLocalPose({ax[j], ay[j], az[j]}, {nx[j], ny[j], nz[j], nw[j]});
+      g.transform[j]->SetLocalPose({ax[j], ay[j], az[j]}, {nx[j], ny[j], nz[j], nw[j]});
     if (k + lanes == live) {
       end.aim = {ax[lanes - 1], ay[lanes - 1], az[lanes - 1]};
       end.look = {look.x[lanes - 1], look.y[lanes - 1], look.z[lanes - 1], look.w[lanes - 1]};

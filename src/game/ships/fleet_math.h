@@ -123,18 +123,22 @@ inline engine::Quaternion TurnTowards(engine::Quaternion from, engine::Quaternio
   return engine::Quaternion::SlerpUnclamped(from, to, maxDegrees / angle);
 }
 
-// The formation step's per-plane inputs, side by side by axis for four-lane loads; kept by the
-// fleet between steps to reuse the storage.
+// Four planes' inputs for the formation step, side by side by axis, each a four-lane load; a
+// fleet keeps its groups between steps to reuse the storage.
+struct FormationGroup {
+  alignas(16) float pointX[4], pointY[4], pointZ[4];  // the formation point
+  float wave[4];                                      // sin(time + i * 0.1)
+  float fromX[4], fromY[4], fromZ[4];                 // where the plane is
+  float turnX[4], turnY[4], turnZ[4], turnW[4];       // how it is turned
+  engine::Transform* transform[4];                    // the plane's transform, at the scene root
+};
+
 struct FormationLanes {
-  std::vector<engine::Transform*> transform;      // the plane's transform, at the scene root
-  std::vector<float> pointX, pointY, pointZ;      // the formation point
-  std::vector<float> wave;                        // sin(time + i * 0.1)
-  std::vector<float> fromX, fromY, fromZ;         // where the plane is
-  std::vector<float> turnX, turnY, turnZ, turnW;  // how it is turned
-  void Resize(size_t n);
+  std::vector<FormationGroup> groups;
+  // Room for n planes (n a multiple of four).
+  void Resize(size_t n) { groups.resize(n / 4); }
   // Lane k takes part in a group but stands for no plane: finite values, facing ahead.
   void Idle(size_t k);
-  std::array<std::vector<float>*, 11> Columns();
 };
 
 // What every plane of a fleet shares in one step.
@@ -154,7 +158,7 @@ struct FormationEnd {
 };
 
 // One formation step of the first `live` planes laid out in `lanes` (room for a multiple of
-// four): each plane's target is orgin + wave + toWorld * point, it moves `follow` of the way
+// four, lane k in group k / 4): each plane's target is orgin + wave + toWorld * point, it moves `follow` of the way
 // there and turns towards its heading by at most turnDegrees, and its transform takes the pose.
 // Each lane does exactly the arithmetic of the one-plane step, in the same order, so the poses
 // are those of one plane after the other, bit for bit.

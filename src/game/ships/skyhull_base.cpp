@@ -235,29 +235,19 @@ size_t SkyhullBase::LayOutFormation(const FormationFrame& f, float time, size_t&
   FleetMath::FormationLanes& w = formation_;
   // Room for every plane and the idle lanes of a last group of four.
   const size_t room = (n + 3) / 4 * 4;
-  if (w.transform.size() < room) w.Resize(room);
+  if (w.groups.size() * 4 < room) w.Resize(room);
   const engine::ObjectRegistry* registry = engine::ObjectRegistry::live();
   // Plain pointers: the stores below would otherwise make the compiler reload every vector's
   // data pointer after each one.
   const engine::Ref<SkyhullChild>* const children = skyhullChildrenList.data();
   engine::Transform* const* const transforms = childTransforms_.data();
   const Vector3* const points = trianglePointList.data();
-  engine::Transform** const laneTransform = w.transform.data();
-  float* const pointX = w.pointX.data();
-  float* const pointY = w.pointY.data();
-  float* const pointZ = w.pointZ.data();
-  float* const wave = w.wave.data();
-  float* const fromX = w.fromX.data();
-  float* const fromY = w.fromY.data();
-  float* const fromZ = w.fromZ.data();
-  float* const turnX = w.turnX.data();
-  float* const turnY = w.turnY.data();
-  float* const turnZ = w.turnZ.data();
-  float* const turnW = w.turnW.data();
+  const float* const waves = f.waves;
+  FleetMath::FormationGroup* group = w.groups.data();
   // No object is made or freed in this walk.
   const engine::ObjectRegistry::AliveView alive =
       registry != nullptr ? registry->aliveView() : engine::ObjectRegistry::AliveView{nullptr, 0};
-  size_t live = 0;
+  size_t live = 0, lane = 0, lastLive = 0;
   for (size_t i = 0; i < n; ++i) {
     // The planes' transforms and id slots lie apart in memory: ask for those a few steps
     // ahead early.
@@ -267,24 +257,29 @@ size_t SkyhullBase::LayOutFormation(const FormationFrame& f, float time, size_t&
     }
     // A live child's transform lives as long as it does: the id says whether it still does.
     if (children[i].unsafePointer() == nullptr || !alive.IsAlive(children[i].id())) continue;
-    const engine::Transform& ct = *transforms[i];
-    const Vector3 from = ct.localPosition();
-    const Quaternion turn = ct.localRotation();
-    pointX[live] = points[i].x;
-    pointY[live] = points[i].y;
-    pointZ[live] = points[i].z;
-    wave[live] = i < static_cast<size_t>(kFormationPointCount) ? f.waves[i] : std::sin(time + static_cast<float>(i) * 0.1f);
-    fromX[live] = from.x;
-    fromY[live] = from.y;
-    fromZ[live] = from.z;
-    turnX[live] = turn.x;
-    turnY[live] = turn.y;
-    turnZ[live] = turn.z;
-    turnW[live] = turn.w;
-    laneTransform[live] = transforms[i];
+    engine::Transform* const ct = transforms[i];
+    const Vector3 from = ct->localPosition();
+    const Quaternion turn = ct->localRotation();
+    group->pointX[lane] = points[i].x;
+    group->pointY[lane] = points[i].y;
+    group->pointZ[lane] = points[i].z;
+    group->wave[lane] = i < static_cast<size_t>(kFormationPointCount) ? waves[i] : std::sin(time + static_cast<float>(i) * 0.1f);
+    group->fromX[lane] = from.x;
+    group->fromY[lane] = from.y;
+    group->fromZ[lane] = from.z;
+    group->turnX[lane] = turn.x;
+    group->turnY[lane] = turn.y;
+    group->turnZ[lane] = turn.z;
+    group->turnW[lane] = turn.w;
+    group->transform[lane] = ct;
     ++live;
-    last = i;
+    lastLive = i;
+    if (++lane == 4) {
+      lane = 0;
+      ++group;
+    }
   }
+  if (live != 0) last = lastLive;
   return live;
 }
 
