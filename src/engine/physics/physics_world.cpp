@@ -291,9 +291,13 @@ inline Lanes LoadLanes(const float* p) {
 
 inline void StoreLanes(float* p, Lanes l) { std::memcpy(p, &l, sizeof l); }
 
-// |v| lane by lane, as std::fabs: the sign bit cleared.
-inline Lanes AbsLanes(Lanes v) {
-  return reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(v) & LaneMask{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff});
+// A box's centre and half-size in the first three lanes, read straight from it (the last lane
+// holds whatever follows in the box: the first half-size, the last one again).
+static_assert(sizeof(Bounds) == 6 * sizeof(float), "the lanes read a box as six floats");
+inline Lanes CentreLanes(const Bounds& b) { return LoadLanes(&b.center.x); }
+inline Lanes HalfLanes(const Bounds& b) {
+  const Lanes l = LoadLanes(&b.center.z);  // centre z, then the three half-sizes
+  return __builtin_shufflevector(l, l, 1, 2, 3, 3);
 }
 
 // One bit per lane that is set in the mask (lane 0 in bit 0).
@@ -312,7 +316,7 @@ inline unsigned MaskBits(LaneMask m) {
 // layers it does not reach, a searchlight over the food, a mouth over the planes, with one
 // test) and, where its bucket has one, one sole partner.
 template <class Corners>
-inline void PhysicsWorld::AddToRun(uint32_t entry, const Bounds& box, Corners lo, Corners hi, const Proxy& p) {
+inline void PhysicsWorld::AddToRun(uint32_t entry, Corners lo, Corners hi, const Proxy& p) {
   BucketRun& open = bucketRuns_[p.bucket];
   Run* r;
   if (open.stamp != gatherStamp_ || runs_[open.run].count == kRunLength) {  // the entry opens a run
@@ -330,15 +334,7 @@ inline void PhysicsWorld::AddToRun(uint32_t entry, const Bounds& box, Corners lo
     StoreLanes(r->min, lo < min ? lo : min);
     StoreLanes(r->max, hi > max ? hi : max);
   }
-  const uint32_t slot = r->count++;
-  runMembers_[size_t{open.run} * kRunLength + slot] = entry;
-  float* const axes = runBoxes_.data() + size_t{open.run} * kRunBoxFloats + slot;
-  axes[0 * kRunLength] = box.center.x;
-  axes[1 * kRunLength] = box.center.y;
-  axes[2 * kRunLength] = box.center.z;
-  axes[3 * kRunLength] = box.extents.x;
-  axes[4 * kRunLength] = box.extents.y;
-  axes[5 * kRunLength] = box.extents.z;
+  runMembers_[size_t{open.run} * kRunLength + r->count++] = entry;
 }
 
 void PhysicsWorld::Gather() {
@@ -364,7 +360,6 @@ void PhysicsWorld::Gather() {
   }
   runs_.resize(n / kRunLength + bucketRuns_.size());
   runMembers_.resize(runs_.size() * kRunLength);
-  runBoxes_.resize(runs_.size() * kRunBoxFloats);
   runCount_ = 0;
 
   // Colliders register in creation order, so a fleet's planes mostly follow each other and
@@ -419,7 +414,7 @@ void PhysicsWorld::Gather() {
     entries[m] = {static_cast<uint32_t>(k), box ? static_cast<uint32_t>(boxShapes_.size() - 1) : kNoBoxShape};
     boxes[m] = bounds;
     if (p.trigger) triggerEntries_.push_back(static_cast<uint32_t>(m));
-    AddToRun(static_cast<uint32_t>(m), bounds, centre - half, centre + half, p);
+    AddToRun(static_cast<uint32_t>(m), centre - half, centre + half, p);
     present |= 1u << p.layer;
     ++m;
   }
@@ -458,37 +453,20 @@ void PhysicsWorld::FindWithGrid() {
 
 void PhysicsWorld::FindWithRuns() {
   const uint32_t runCount = static_cast<uint32_t>(runs_.size());
+  const Bounds* const boxes = boxes_.data();
   const uint32_t* const members = runMembers_.data();
-  const float* const runBoxes = runBoxes_.data();
   FromEachTrigger([&](const Bounds& box, uint32_t reach, uint32_t serial, auto&& found) {
-    const Lanes centre = {box.center.x, box.center.y, box.center.z, 0.0f};
-    const Lanes half = {box.extents.x, box.extents.y, box.extents.z, 0.0f};
+    const Lanes centre = CentreLanes(box), half = HalfLanes(box);
     const Lanes lo = centre - half, hi = centre + half;
-    const Lanes cx = {box.center.x, box.center.x, box.center.x, box.center.x};
-    const Lanes cy = {box.center.y, box.center.y, box.center.y, box.center.y};
-    const Lanes cz = {box.center.z, box.center.z, box.center.z, box.center.z};
-    const Lanes ex = {box.extents.x, box.extents.x, box.extents.x, box.extents.x};
-    const Lanes ey = {box.extents.y, box.extents.y, box.extents.y, box.extents.y};
-    const Lanes ez = {box.extents.z, box.extents.z, box.extents.z, box.extents.z};
     for (uint32_t r = 0; r < runCount; ++r) {
       const Run& run = runs_[r];
       // Every pair the run could give would be dropped as ignored.
       if (!(run.layers & reach) || run.ignoredBy == serial) continue;
       if (MaskBits((lo > LoadLanes(run.max)) | (hi < LoadLanes(run.min))) & 7u) continue;
-      // The run is of one layer in reach: only the bounds are left to look at, four members at
-      // a time, as Intersects tests them.
+      // The run is of one layer in reach: only the bounds are left to look at.
       const uint32_t* const entry = members + size_t{r} * kRunLength;
-      const float* const axes = runBoxes + size_t{r} * kRunBoxFloats;
-      for (uint32_t k = 0; k < run.count; k += 4) {
-        const LaneMask meets =
-            (AbsLanes(cx - LoadLanes(axes + 0 * kRunLength + k)) <= ex + LoadLanes(axes + 3 * kRunLength + k)) &
-            (AbsLanes(cy - LoadLanes(axes + 1 * kRunLength + k)) <= ey + LoadLanes(axes + 4 * kRunLength + k)) &
-            (AbsLanes(cz - LoadLanes(axes + 2 * kRunLength + k)) <= ez + LoadLanes(axes + 5 * kRunLength + k));
-        // Lanes past the run's last member hold whatever an earlier step left there.
-        unsigned bits = MaskBits(meets);
-        if (run.count - k < 4) bits &= (1u << (run.count - k)) - 1u;
-        for (; bits != 0; bits &= bits - 1) found(entry[k + static_cast<uint32_t>(__builtin_ctz(bits))]);
-      }
+      for (uint32_t k = 0; k < run.count; ++k)
+        if (box.Intersects(boxes[entry[k]])) found(entry[k]);
     }
   });
 }

@@ -148,7 +148,7 @@ class PhysicsWorld {
   // Adds the entry just gathered, with its bounds' corners, to the open run of its bucket,
   // opening one every kRunLength entries of the bucket.
   template <class Corners>
-  void AddToRun(uint32_t entry, const Bounds& box, Corners lo, Corners hi, const Proxy& p);
+  void AddToRun(uint32_t entry, Corners lo, Corners hi, const Proxy& p);
   // The bucket of colliders on `layer` that ignore only `soleIgnored` (numbered on first use).
   uint16_t BucketOf(uint8_t layer, uint32_t soleIgnored);
   void Consider(uint32_t i, uint32_t j);
@@ -184,9 +184,7 @@ class PhysicsWorld {
   std::vector<uint32_t> found_;
   static constexpr uint32_t kRunLength = 64;
   // Up to kRunLength entries of one bucket (below), in the order they were gathered; their
-  // entries are in runMembers_ from run * kRunLength on, and their bounds, by axis, in
-  // runBoxes_ from run * kRunBoxFloats on (centres x, y, z, then half-sizes x, y, z, kRunLength
-  // floats each), for the search to test four members at once.
+  // entries are in runMembers_ from run * kRunLength on.
   struct Run {
     alignas(16) float min[4];  // x, y, z; the fourth float is not used
     alignas(16) float max[4];
@@ -199,8 +197,6 @@ class PhysicsWorld {
   static constexpr uint32_t kNoRun = UINT32_MAX;
   std::vector<Run> runs_;
   std::vector<uint32_t> runMembers_;
-  static constexpr size_t kRunBoxFloats = 6 * kRunLength;
-  std::vector<float> runBoxes_;
   uint32_t runCount_ = 0;
   // Buckets: one per layer, then one per layer and sole partner, so that a fleet's planes
   // (which ignore their host's searchlight) fill runs of their own, lying close around the
