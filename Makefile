@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= dev
 BUILD := build/$(PRESET)
 
-.PHONY: deps configure build run run-server test test-asan fuzz bench bench-server install clean web serve-web test-browser bench-web
+.PHONY: deps configure build run run-server test test-asan fuzz release-pgo bench bench-server install clean web serve-web test-browser bench-web
 
 deps:
 	@scripts/install-deps
@@ -36,16 +36,20 @@ fuzz:
 	@cmake --build build/asan -j $(JOBS) --target fuzzers
 	@scripts/run-fuzzers build/asan/fuzz $(FUZZ_SECONDS)
 
-bench:
-	@$(MAKE) --no-print-directory configure PRESET=release
+# The release build with the profile of a few headless matches (cmake/Pgo.cmake): the benches
+# and the installed game are built this way.
+release-pgo: deps
+	@JOBS=$(JOBS) scripts/pgo-train
+	@cmake --preset release -DSKYHULL_PGO_USE=$(CURDIR)/build/pgo-profile >/dev/null
+
+bench: release-pgo
 	@cmake --build build/release -j $(JOBS) --target skyhull_bench
 	@SKYHULL_DATA=$(CURDIR)/data build/release/bench/skyhull_bench --benchmark_counters_tabular=true
 
 # The game as a desktop application (release build): binary, data, desktop entry, icon and
 # AppStream metadata under $(PREFIX); DESTDIR works as usual for packaging.
 PREFIX ?= /usr/local
-install:
-	@$(MAKE) --no-print-directory configure PRESET=release
+install: release-pgo
 	@cmake --build build/release -j $(JOBS) --target skyhull
 	@cmake --install build/release --prefix $(PREFIX)
 
