@@ -228,7 +228,7 @@ void PhysicsWorld::Step() {
     case BroadPhase::Auto:
       // A trigger costs a look at every run, against the grid's rebuild of every entry, which
       // costs a few run tests each.
-      if (uint64_t(triggerEntries_.size()) * runs_.size() <= 4 * uint64_t(entries_.size())) {
+      if (uint64_t(triggerEntries_.size()) * runCount_ <= 4 * uint64_t(entries_.size())) {
         FindWithRuns();
       } else {
         FindWithGrid();
@@ -350,16 +350,18 @@ void PhysicsWorld::Gather() {
   // to the entries made (growing back next step costs only the few left out).
   entries_.resize(n);
   boxes_.resize(n);
-  // At most one run per layer, and one per layer and sole partner, is not full (more room is
-  // made when a step has more).
-  // Each bucket has at most one run that is not full: the runs can never outgrow this.
   if (bucketRuns_.size() < kLayerBuckets + bucketOf_.size()) bucketRuns_.resize(kLayerBuckets + bucketOf_.size());
   if (++gatherStamp_ == 0) {
     for (BucketRun& b : bucketRuns_) b.stamp = 0;
     gatherStamp_ = 1;
   }
-  runs_.resize(n / kRunLength + bucketRuns_.size());
-  runMembers_.resize(runs_.size() * kRunLength);
+  // Each bucket with entries has at most one run that is not full: the runs can never outgrow
+  // this. The storage only grows, and runCount_ says how much of it this step fills.
+  const size_t room = n / kRunLength + std::min(n, bucketRuns_.size());
+  if (runs_.size() < room) {
+    runs_.resize(room);
+    runMembers_.resize(room * kRunLength);
+  }
   runCount_ = 0;
 
   // Colliders register in creation order, so a fleet's planes mostly follow each other and
@@ -421,7 +423,6 @@ void PhysicsWorld::Gather() {
   presentLayers_ = present;
   entries_.resize(m);
   boxes_.resize(m);
-  runs_.resize(runCount_);
 }
 
 template <class Search>
@@ -452,7 +453,7 @@ void PhysicsWorld::FindWithGrid() {
 }
 
 void PhysicsWorld::FindWithRuns() {
-  const uint32_t runCount = static_cast<uint32_t>(runs_.size());
+  const uint32_t runCount = runCount_;
   const Bounds* const boxes = boxes_.data();
   const uint32_t* const members = runMembers_.data();
   FromEachTrigger([&](const Bounds& box, uint32_t reach, uint32_t serial, auto&& found) {

@@ -195,7 +195,7 @@ class PhysicsWorld {
     uint32_t count;
   };
   static constexpr uint32_t kNoRun = UINT32_MAX;
-  std::vector<Run> runs_;
+  std::vector<Run> runs_;  // the first runCount_ filled by the last gather
   std::vector<uint32_t> runMembers_;
   uint32_t runCount_ = 0;
   // Buckets: one per layer, then one per layer and sole partner, so that a fleet's planes
