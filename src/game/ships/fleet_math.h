@@ -5,7 +5,6 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cmath>
@@ -158,8 +157,9 @@ struct FormationEnd {
 };
 
 // One formation step of the first `live` planes laid out in `lanes` (room for a multiple of
-// four, lane k in group k / 4): each plane's target is orgin + wave + toWorld * point, it moves `follow` of the way
-// there and turns towards its heading by at most turnDegrees, and its transform takes the pose.
+// four, lane k in group k / 4): each plane's target is orgin + wave + toWorld * point, it moves
+// `follow` of the way there and turns towards its heading by at most turnDegrees, and its
+// transform takes the pose.
 // Each lane does exactly the arithmetic of the one-plane step, in the same order, so the poses
 // are those of one plane after the other, bit for bit.
 FormationEnd StepFormation(const FormationShared& shared, FormationLanes& lanes, size_t live);
