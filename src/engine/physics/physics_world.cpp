@@ -21,6 +21,9 @@ namespace engine {
 
 namespace {
 
+// A bucket's key: the layer and the one partner its colliders ignore.
+uint64_t BucketKey(uint8_t layer, uint32_t soleIgnored) { return (uint64_t{layer} << 32) | soleIgnored; }
+
 uint64_t PairKey(uint32_t a, uint32_t b) {
   if (a > b) std::swap(a, b);
   return (uint64_t(a) << 32) | b;
@@ -80,7 +83,7 @@ PhysicsWorld::Proxy PhysicsWorld::ProxyOf(Collider& c) {
 
 uint16_t PhysicsWorld::BucketOf(uint8_t layer, uint32_t soleIgnored) {
   if (soleIgnored == 0) return layer;
-  const uint64_t key = (uint64_t{layer} << 32) | soleIgnored;
+  const uint64_t key = BucketKey(layer, soleIgnored);
   if (auto it = bucketOf_.find(key); it != bucketOf_.end()) return it->second;
   if (kLayerBuckets + bucketOf_.size() >= kMaxBuckets) {
     // Most of the partners named so far are normally gone: number the ones still in the world
@@ -92,8 +95,8 @@ uint16_t PhysicsWorld::BucketOf(uint8_t layer, uint32_t soleIgnored) {
         p.bucket = p.layer;
         continue;
       }
-      auto [it, made] = bucketOf_.try_emplace((uint64_t{p.layer} << 32) | p.soleIgnored,
-                                              static_cast<uint16_t>(kLayerBuckets + bucketOf_.size()));
+      auto [it, made] =
+          bucketOf_.try_emplace(BucketKey(p.layer, p.soleIgnored), static_cast<uint16_t>(kLayerBuckets + bucketOf_.size()));
       p.bucket = it->second;
     }
     if (auto it = bucketOf_.find(key); it != bucketOf_.end()) return it->second;
@@ -364,10 +367,9 @@ void PhysicsWorld::Gather() {
   }
   runCount_ = 0;
 
-  // Colliders register in creation order, so a fleet's planes mostly follow each other and
-  // share their host's frame. The columns are written through plain pointers: a byte store may
-  // alias anything, vectors' own pointers included, which would have them reloaded after every
-  // store.
+  // Colliders under one parent that follow each other in the list share its frame, made once
+  // for them. The columns are written through plain pointers: a byte store may alias anything,
+  // vectors' own pointers included, which would have them reloaded after every store.
   ParentFrame frame(nullptr);
   Proxy* const proxies = proxies_.data();
   const ProxyDetail* const details = details_.data();

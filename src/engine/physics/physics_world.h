@@ -31,11 +31,11 @@ struct RaycastHit {
 };
 
 // How the contact pass finds candidate pairs. Grid hashes every collider into cells that the
-// triggers look up; Runs tests each trigger against the bounds of runs of colliders next to
-// each other in the world's list (made one after another, so mostly near each other), which
-// needs no index and wins when few triggers face many colliders; Auto picks between the two
-// every step by those counts. AllPairs tests every pair; it exists to measure the others
-// against and to check that all find the same contacts.
+// triggers look up; Runs tests each trigger against the bounds of runs of colliders of one layer
+// and, for colliders that ignore one partner only, that partner (a fleet's planes, lying close
+// around their host), which needs no index and wins when few triggers face many colliders; Auto
+// picks between the two every step by those counts. AllPairs tests every pair; it exists to
+// measure the others against and to check that all find the same contacts.
 enum class BroadPhase { Auto, Grid, Runs, AllPairs };
 
 class PhysicsWorld {
@@ -146,7 +146,8 @@ class PhysicsWorld {
   void FindWithRuns();
   void FindAllPairs();
   // Adds the entry just gathered, with its bounds' corners, to the open run of its bucket,
-  // opening one every kRunLength entries of the bucket.
+  // opening one every kRunLength entries of the bucket. Corners: the four-float lanes the
+  // gather works in (a type of the source file).
   template <class Corners>
   void AddToRun(uint32_t entry, Corners lo, Corners hi, const Proxy& p);
   // The bucket of colliders on `layer` that ignore only `soleIgnored` (numbered on first use).
